@@ -1,0 +1,79 @@
+# Build helpers shared by every folder: compile options, one static library per source folder,
+# one test executable per test folder, benchmarks.
+
+add_library(gravik_options INTERFACE)
+target_compile_features(gravik_options INTERFACE cxx_std_20)
+target_compile_options(gravik_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                                -Wno-missing-field-initializers)
+target_compile_definitions(gravik_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
+                                                    GRAVIK_VERSION="${PROJECT_VERSION}"
+                                                    GRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(GRAVIK_WARNINGS_AS_ERRORS)
+  target_compile_options(gravik_options INTERFACE -Werror)
+endif()
+if(GRAVIK_SANITIZE)
+  target_compile_options(gravik_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+  target_link_options(gravik_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+set_property(GLOBAL PROPERTY GRAVIK_LIBRARIES "")
+
+# gravik_library(<name> [DEPS <targets>...])
+# Builds every .cpp of the calling folder into the static library gravik_<name> and records it, so
+# the application links every library whole (components register their types from static
+# initialisers, which a plain static link would drop).
+function(gravik_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(gravik_${name} STATIC ${sources})
+  target_include_directories(gravik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(gravik_${name} PUBLIC gravik_options ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY GRAVIK_LIBRARIES gravik_${name})
+endfunction()
+
+# gravik_link_whole(<target> <libraries>...): links the libraries with every object file kept.
+function(gravik_link_whole target)
+  set(files "")
+  foreach(lib ${ARGN})
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${files} "-Wl,--no-whole-archive" ${ARGN})
+  add_dependencies(${target} ${ARGN})
+endfunction()
+
+# gravik_test(<name> LIBS <gravik libraries>... [DEPS <other targets>...] [PROPERTIES <ctest props>...])
+# One GoogleTest executable test_<name> from the calling folder's .cpp files plus tests/support.
+function(gravik_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS;DEPS;PROPERTIES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_executable(test_${name} ${sources} ${support})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  gravik_link_whole(test_${name} ${ARG_LIBS})
+  target_link_libraries(test_${name} PRIVATE gravik_options GTest::gtest GTest::gmock ${ARG_DEPS})
+  target_compile_definitions(test_${name} PRIVATE GRAVIK_TEST_CONTENT="${PROJECT_SOURCE_DIR}/tests/content")
+  include(GoogleTest)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+endfunction()
+
+# gravik_bench(<name> LIBS <gravik libraries>... [DEPS <targets>...]): bench/<file>.cpp -> bench_<name>.
+function(gravik_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/src)
+  gravik_link_whole(bench_${name} ${ARG_LIBS})
+  target_link_libraries(bench_${name} PRIVATE gravik_options benchmark::benchmark ${ARG_DEPS})
+endfunction()
+
+# Adds every direct subfolder of the calling folder that has a CMakeLists.txt, recursively through
+# folders that only group others (src/platform/*), so a new folder needs no edit here.
+function(gravik_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Gravik builds, tests and runs with. Idempotent: when everything is
+# already there it only checks and returns.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git
+  libglm-dev nlohmann-json3-dev libfmt-dev libbullet-dev
+  libsdl2-dev libsdl2-mixer-dev
+  libgles-dev libegl-dev libgl1-mesa-dri
+  libstb-dev fonts-dejavu-core libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+else
+  echo "install-deps: not root, using sudo"
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
