@@ -1,0 +1,11 @@
+# Runs APP with ARGS and checks its exit code and that its output contains EXPECT_TEXT.
+execute_process(COMMAND ${APP} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT code EQUAL EXPECT_CODE)
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}\nstdout: ${out}\nstderr: ${err}")
+endif()
+if(DEFINED EXPECT_TEXT)
+  string(FIND "${out}${err}" "${EXPECT_TEXT}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "output lacks '${EXPECT_TEXT}'\nstdout: ${out}\nstderr: ${err}")
+  endif()
+endif()

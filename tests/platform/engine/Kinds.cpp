@@ -1,0 +1,8 @@
+#include "Kinds.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace EngineTests {
+GRAVIK_REGISTER(Palette, "EngineTests.Palette")
+GRAVIK_REGISTER(AllKinds, "EngineTests.AllKinds")
+} // namespace EngineTests
