@@ -135,7 +135,10 @@ int main(int argc, char **argv) {
   Log::Message("Gravik {} ({}, {}x{})", Application::Version(), backend->Name(),
                engine.ScreenData().width, engine.ScreenData().height);
 
-  StartupHooks::RunAll(engine);
+  if (!StartupHooks::RunAll(engine)) {
+    backend->Stop(engine);
+    return UsageError(StartupHooks::UsageError());
+  }
   if (engine.Scenes().ResolveScenePath(options.scene).empty()) {
     backend->Stop(engine);
     return UsageError("--scene: no scene named '" + options.scene + "' in " +

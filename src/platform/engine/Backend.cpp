@@ -27,6 +27,10 @@ std::vector<HookEntry> &HookList() {
   static std::vector<HookEntry> *list = new std::vector<HookEntry>();
   return *list;
 }
+std::string &UsageErrorLine() {
+  static std::string line;
+  return line;
+}
 AppOptions &Options() {
   static AppOptions options;
   return options;
@@ -93,12 +97,23 @@ void StartupHooks::Add(int order, std::string name,
   list.insert(at, {order, std::move(name), std::move(hook)});
 }
 
-void StartupHooks::RunAll(Engine &engine) {
+bool StartupHooks::RunAll(Engine &engine) {
+  UsageErrorLine().clear();
   for (auto &h : HookList()) {
     Log::Debug("Startup: {}", h.name);
     h.hook(engine);
+    if (!UsageErrorLine().empty())
+      return false;
   }
+  return true;
 }
+
+void StartupHooks::ReportUsageError(std::string line) {
+  if (UsageErrorLine().empty())
+    UsageErrorLine() = line.empty() ? std::string("start-up failed") : std::move(line);
+}
+
+const std::string &StartupHooks::UsageError() { return UsageErrorLine(); }
 
 const AppOptions &CurrentAppOptions() { return Options(); }
 void SetCurrentAppOptions(const AppOptions &options) { Options() = options; }

@@ -66,7 +66,16 @@ class StartupHooks {
 public:
   static void Add(int order, std::string name,
                   std::function<void(Engine &)> hook);
-  static void RunAll(Engine &engine);
+  /// Runs every hook in order. Stops after a hook that reported a usage error
+  /// and returns false (the application then exits with code 2 and that
+  /// line); true otherwise.
+  static bool RunAll(Engine &engine);
+  /// Called by a hook that finds the command line unusable (a bad file named
+  /// by an option): `line` is the one line the application prints. The first
+  /// report of a run is kept.
+  static void ReportUsageError(std::string line);
+  /// The usage error reported during the last RunAll, empty when none.
+  static const std::string &UsageError();
 };
 
 /// The options of the running application (empty defaults outside the
