@@ -1,0 +1,104 @@
+#include "platform/input/InputScript.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/engine/Files.h"
+
+namespace Platform {
+
+namespace {
+
+std::string Where(std::size_t index, std::string_view member) {
+    if (member.empty()) return fmt::format("entry {} (/{})", index + 1, index);
+    return fmt::format("entry {} (/{}/{})", index + 1, index, member);
+}
+
+} // namespace
+
+bool InputScript::Parse(std::string_view text, InputScript& out, std::string& error) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!root.is_array()) {
+        error = "expected a JSON array of finger events";
+        return false;
+    }
+    InputScript script;
+    script.events.reserve(root.size());
+    std::set<int> down;
+    double lastTime = 0;
+    std::int64_t lastFrame = 0;
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        const nlohmann::json& e = root[i];
+        auto fail = [&](std::string_view member, const std::string& problem) {
+            error = Where(i, member) + ": " + problem;
+            return false;
+        };
+        if (!e.is_object()) return fail({}, "expected an object with \"time\" or \"frame\", \"finger\", \"phase\", \"x\", \"y\"");
+        InputScriptEvent ev;
+        bool hasTime = e.contains("time"), hasFrame = e.contains("frame");
+        if (hasTime == hasFrame) return fail({}, "expected exactly one of \"time\" and \"frame\"");
+        if (hasTime) {
+            const auto& t = e["time"];
+            if (!t.is_number() || t.get<double>() < 0) return fail("time", "expected a non-negative number of seconds");
+            ev.time = t.get<double>();
+            if (ev.time < lastTime) return fail("time", fmt::format("{} is earlier than a previous event ({})", ev.time, lastTime));
+            lastTime = ev.time;
+        } else {
+            const auto& f = e["frame"];
+            if (!f.is_number_integer() || f.get<std::int64_t>() < 0) return fail("frame", "expected a non-negative integer");
+            ev.frame = f.get<std::int64_t>();
+            if (ev.frame < lastFrame) return fail("frame", fmt::format("{} is earlier than a previous event ({})", ev.frame, lastFrame));
+            lastFrame = ev.frame;
+        }
+        if (!e.contains("finger") || !e["finger"].is_number_integer() || e["finger"].get<std::int64_t>() < 0 ||
+            e["finger"].get<std::int64_t>() > 1000)
+            return fail("finger", "expected an integer from 0 to 1000");
+        ev.finger = e["finger"].get<int>();
+        if (!e.contains("phase") || !e["phase"].is_string()) return fail("phase", "expected \"Began\", \"Moved\", \"Ended\" or \"Canceled\"");
+        std::string phase = e["phase"].get<std::string>();
+        if (phase == "Began")
+            ev.phase = TouchPhase::Began;
+        else if (phase == "Moved")
+            ev.phase = TouchPhase::Moved;
+        else if (phase == "Ended")
+            ev.phase = TouchPhase::Ended;
+        else if (phase == "Canceled")
+            ev.phase = TouchPhase::Canceled;
+        else
+            return fail("phase", fmt::format("unknown phase \"{}\" (expected Began, Moved, Ended or Canceled)", phase));
+        for (const char* axis : {"x", "y"}) {
+            if (!e.contains(axis) || !e[axis].is_number()) return fail(axis, "expected a number of pixels");
+        }
+        ev.position = {e["x"].get<float>(), e["y"].get<float>()};
+        if (ev.phase == TouchPhase::Began) {
+            if (!down.insert(ev.finger).second) return fail("phase", fmt::format("finger {} is already down", ev.finger));
+        } else if (!down.contains(ev.finger)) {
+            return fail("phase", fmt::format("finger {} is not down", ev.finger));
+        } else if (ev.phase != TouchPhase::Moved) {
+            down.erase(ev.finger);
+        }
+        script.events.push_back(ev);
+    }
+    out = std::move(script);
+    return true;
+}
+
+bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
+    std::string text;
+    if (!Files::ReadText(path, text)) {
+        error = "'" + path + "': cannot read the file";
+        return false;
+    }
+    if (!Parse(text, out, error)) {
+        error = "'" + path + "': " + error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Platform
