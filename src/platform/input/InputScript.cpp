@@ -1,8 +1,9 @@
 #include "platform/input/InputScript.h"
 
+#include <set>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "platform/engine/Files.h"
 
@@ -38,28 +39,37 @@ bool InputScript::Parse(std::string_view text, InputScript& out, std::string& er
             error = Where(i, member) + ": " + problem;
             return false;
         };
-        if (!e.is_object()) return fail({}, "expected an object with \"time\" or \"frame\", \"finger\", \"phase\", \"x\", \"y\"");
+        if (!e.is_object())
+            return fail({},
+                        "expected an object with \"time\" or \"frame\", \"finger\", \"phase\", \"x\", \"y\"");
         InputScriptEvent ev;
         bool hasTime = e.contains("time"), hasFrame = e.contains("frame");
         if (hasTime == hasFrame) return fail({}, "expected exactly one of \"time\" and \"frame\"");
         if (hasTime) {
             const auto& t = e["time"];
-            if (!t.is_number() || t.get<double>() < 0) return fail("time", "expected a non-negative number of seconds");
+            if (!t.is_number() || t.get<double>() < 0)
+                return fail("time", "expected a non-negative number of seconds");
             ev.time = t.get<double>();
-            if (ev.time < lastTime) return fail("time", fmt::format("{} is earlier than a previous event ({})", ev.time, lastTime));
+            if (ev.time < lastTime)
+                return fail("time",
+                            fmt::format("{} is earlier than a previous event ({})", ev.time, lastTime));
             lastTime = ev.time;
         } else {
             const auto& f = e["frame"];
-            if (!f.is_number_integer() || f.get<std::int64_t>() < 0) return fail("frame", "expected a non-negative integer");
+            if (!f.is_number_integer() || f.get<std::int64_t>() < 0)
+                return fail("frame", "expected a non-negative integer");
             ev.frame = f.get<std::int64_t>();
-            if (ev.frame < lastFrame) return fail("frame", fmt::format("{} is earlier than a previous event ({})", ev.frame, lastFrame));
+            if (ev.frame < lastFrame)
+                return fail("frame",
+                            fmt::format("{} is earlier than a previous event ({})", ev.frame, lastFrame));
             lastFrame = ev.frame;
         }
-        if (!e.contains("finger") || !e["finger"].is_number_integer() || e["finger"].get<std::int64_t>() < 0 ||
-            e["finger"].get<std::int64_t>() > 1000)
+        if (!e.contains("finger") || !e["finger"].is_number_integer() ||
+            e["finger"].get<std::int64_t>() < 0 || e["finger"].get<std::int64_t>() > 1000)
             return fail("finger", "expected an integer from 0 to 1000");
         ev.finger = e["finger"].get<int>();
-        if (!e.contains("phase") || !e["phase"].is_string()) return fail("phase", "expected \"Began\", \"Moved\", \"Ended\" or \"Canceled\"");
+        if (!e.contains("phase") || !e["phase"].is_string())
+            return fail("phase", "expected \"Began\", \"Moved\", \"Ended\" or \"Canceled\"");
         std::string phase = e["phase"].get<std::string>();
         if (phase == "Began")
             ev.phase = TouchPhase::Began;
@@ -70,13 +80,16 @@ bool InputScript::Parse(std::string_view text, InputScript& out, std::string& er
         else if (phase == "Canceled")
             ev.phase = TouchPhase::Canceled;
         else
-            return fail("phase", fmt::format("unknown phase \"{}\" (expected Began, Moved, Ended or Canceled)", phase));
+            return fail(
+                "phase",
+                fmt::format("unknown phase \"{}\" (expected Began, Moved, Ended or Canceled)", phase));
         for (const char* axis : {"x", "y"}) {
             if (!e.contains(axis) || !e[axis].is_number()) return fail(axis, "expected a number of pixels");
         }
         ev.position = {e["x"].get<float>(), e["y"].get<float>()};
         if (ev.phase == TouchPhase::Began) {
-            if (!down.insert(ev.finger).second) return fail("phase", fmt::format("finger {} is already down", ev.finger));
+            if (!down.insert(ev.finger).second)
+                return fail("phase", fmt::format("finger {} is already down", ev.finger));
         } else if (!down.contains(ev.finger)) {
             return fail("phase", fmt::format("finger {} is not down", ev.finger));
         } else if (ev.phase != TouchPhase::Moved) {

@@ -11,11 +11,11 @@ namespace Platform {
 
 /// One scripted finger event, due at a game time or at a frame.
 struct InputScriptEvent {
-    double time = -1;         ///< seconds of scaled game time; -1 when the event is due at `frame`
-    std::int64_t frame = -1;  ///< frame number (Time::FrameCount()); -1 when due at `time`
-    int finger = 0;           ///< the script's finger number, fed as the raw finger id
+    double time = -1;        ///< seconds of scaled game time; -1 when the event is due at `frame`
+    std::int64_t frame = -1; ///< frame number (Time::FrameCount()); -1 when due at `time`
+    int finger = 0;          ///< the script's finger number, fed as the raw finger id
     TouchPhase phase = TouchPhase::Began;
-    Vec2 position{0};         ///< pixels, origin bottom-left
+    Vec2 position{0}; ///< pixels, origin bottom-left
 };
 
 /// Scripted finger input for tests and replays: a JSON array of events

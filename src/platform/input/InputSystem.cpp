@@ -39,7 +39,9 @@ InputSystem::InputSystem(Engine& e) : engine(e) {
     hook = engine.AddHook(EngineStage::Input, inputStageOrder, [this] { Update(); });
 }
 
-InputSystem::~InputSystem() { engine.RemoveHook(hook); }
+InputSystem::~InputSystem() {
+    engine.RemoveHook(hook);
+}
 
 void InputSystem::FeedFinger(std::int64_t rawId, TouchPhase phase, float x, float y) {
     queue.push_back({RawKind::Finger, phase, false, 0, rawId, {x, y}});
@@ -78,9 +80,15 @@ const Touch* InputSystem::FindTouch(int fingerId) const {
     return nullptr;
 }
 
-bool InputSystem::GetMouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld[button]; }
-bool InputSystem::GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown[button]; }
-bool InputSystem::GetMouseButtonUp(int button) const { return button >= 0 && button < 3 && mouseUp[button]; }
+bool InputSystem::GetMouseButton(int button) const {
+    return button >= 0 && button < 3 && mouseHeld[button];
+}
+bool InputSystem::GetMouseButtonDown(int button) const {
+    return button >= 0 && button < 3 && mouseDown[button];
+}
+bool InputSystem::GetMouseButtonUp(int button) const {
+    return button >= 0 && button < 3 && mouseUp[button];
+}
 
 float InputSystem::MultiTapDistance() const {
     // About a fingertip: a quarter of an inch.
@@ -125,7 +133,8 @@ void InputSystem::ApplyFinger(const RawEvent& e) {
             s.rawId = e.rawId;
             s.position = s.last = s.start = e.value;
             s.lastReport = now;
-            bool continues = now - lastTapTime <= multiTapTime && glm::distance(e.value, lastTapPosition) <= MultiTapDistance();
+            bool continues = now - lastTapTime <= multiTapTime &&
+                             glm::distance(e.value, lastTapPosition) <= MultiTapDistance();
             s.tapCount = continues ? lastTapCount + 1 : 1;
             order.push_back(i);
             return;
@@ -173,18 +182,21 @@ void InputSystem::Update() {
             break;
         case RawKind::MouseMove:
             mousePosition = e.value;
-            if (mouseAsFinger && mouseHeld[0]) ApplyFinger({RawKind::Finger, TouchPhase::Moved, false, 0, mouseRawId, e.value});
+            if (mouseAsFinger && mouseHeld[0])
+                ApplyFinger({RawKind::Finger, TouchPhase::Moved, false, 0, mouseRawId, e.value});
             break;
         case RawKind::MouseButton:
             mousePosition = e.value;
             if (e.button < 0 || e.button > 2) break;
             if (e.down && !mouseHeld[e.button]) {
                 mouseHeld[e.button] = mouseDown[e.button] = true;
-                if (e.button == 0 && mouseAsFinger) ApplyFinger({RawKind::Finger, TouchPhase::Began, false, 0, mouseRawId, e.value});
+                if (e.button == 0 && mouseAsFinger)
+                    ApplyFinger({RawKind::Finger, TouchPhase::Began, false, 0, mouseRawId, e.value});
             } else if (!e.down && mouseHeld[e.button]) {
                 mouseHeld[e.button] = false;
                 mouseUp[e.button] = true;
-                if (e.button == 0 && mouseAsFinger) ApplyFinger({RawKind::Finger, TouchPhase::Ended, false, 0, mouseRawId, e.value});
+                if (e.button == 0 && mouseAsFinger)
+                    ApplyFinger({RawKind::Finger, TouchPhase::Ended, false, 0, mouseRawId, e.value});
             }
             break;
         case RawKind::MouseWheel:
@@ -232,12 +244,26 @@ void InputSystem::Update() {
     }
 }
 
-int Input::TouchCount() { return Engine::Current().Get<InputSystem>().TouchCount(); }
-const Touch& Input::GetTouch(int index) { return Engine::Current().Get<InputSystem>().GetTouch(index); }
-const std::vector<Touch>& Input::Touches() { return Engine::Current().Get<InputSystem>().Touches(); }
-Vec2 Input::MousePosition() { return Engine::Current().Get<InputSystem>().MousePosition(); }
-bool Input::GetMouseButton(int button) { return Engine::Current().Get<InputSystem>().GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return Engine::Current().Get<InputSystem>().GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return Engine::Current().Get<InputSystem>().GetMouseButtonUp(button); }
+int Input::TouchCount() {
+    return Engine::Current().Get<InputSystem>().TouchCount();
+}
+const Touch& Input::GetTouch(int index) {
+    return Engine::Current().Get<InputSystem>().GetTouch(index);
+}
+const std::vector<Touch>& Input::Touches() {
+    return Engine::Current().Get<InputSystem>().Touches();
+}
+Vec2 Input::MousePosition() {
+    return Engine::Current().Get<InputSystem>().MousePosition();
+}
+bool Input::GetMouseButton(int button) {
+    return Engine::Current().Get<InputSystem>().GetMouseButton(button);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return Engine::Current().Get<InputSystem>().GetMouseButtonDown(button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return Engine::Current().Get<InputSystem>().GetMouseButtonUp(button);
+}
 
 } // namespace Platform

@@ -30,6 +30,6 @@ struct Touch {
 
 } // namespace Platform
 
-GRAVIK_ENUM_NAMES(Platform::TouchPhase, {Platform::TouchPhase::Began, "Began"}, {Platform::TouchPhase::Moved, "Moved"},
-                  {Platform::TouchPhase::Stationary, "Stationary"}, {Platform::TouchPhase::Ended, "Ended"},
-                  {Platform::TouchPhase::Canceled, "Canceled"});
+GRAVIK_ENUM_NAMES(Platform::TouchPhase, {Platform::TouchPhase::Began, "Began"},
+                  {Platform::TouchPhase::Moved, "Moved"}, {Platform::TouchPhase::Stationary, "Stationary"},
+                  {Platform::TouchPhase::Ended, "Ended"}, {Platform::TouchPhase::Canceled, "Canceled"});

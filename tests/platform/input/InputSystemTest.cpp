@@ -1,6 +1,7 @@
+#include "platform/input/InputSystem.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/input/InputSystem.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -176,19 +177,25 @@ TEST_P(InputScriptErrors, NameTheEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Malformed, InputScriptErrors,
     ::testing::Values(
-        BadScript{"[{", "not valid JSON"}, BadScript{R"({"time": 0})", "expected a JSON array of finger events"},
-        BadScript{"[3]", "entry 1 (/0): expected an object with \"time\" or \"frame\", \"finger\", \"phase\", \"x\", \"y\""},
-        BadScript{R"([{"finger": 0, "phase": "Began", "x": 1, "y": 2}])", "entry 1 (/0): expected exactly one of \"time\" and \"frame\""},
+        BadScript{"[{", "not valid JSON"},
+        BadScript{R"({"time": 0})", "expected a JSON array of finger events"},
+        BadScript{"[3]", "entry 1 (/0): expected an object with \"time\" or \"frame\", \"finger\", "
+                         "\"phase\", \"x\", \"y\""},
+        BadScript{R"([{"finger": 0, "phase": "Began", "x": 1, "y": 2}])",
+                  "entry 1 (/0): expected exactly one of \"time\" and \"frame\""},
         BadScript{R"([{"time": -1, "finger": 0, "phase": "Began", "x": 1, "y": 2}])",
                   "entry 1 (/0/time): expected a non-negative number of seconds"},
         BadScript{R"([{"frame": 1.5, "finger": 0, "phase": "Began", "x": 1, "y": 2}])",
                   "entry 1 (/0/frame): expected a non-negative integer"},
         BadScript{R"([{"time": 0, "finger": "a", "phase": "Began", "x": 1, "y": 2}])",
                   "entry 1 (/0/finger): expected an integer from 0 to 1000"},
-        BadScript{R"([{"time": 0, "finger": 0, "phase": "Stationary", "x": 1, "y": 2}])",
-                  "entry 1 (/0/phase): unknown phase \"Stationary\" (expected Began, Moved, Ended or Canceled)"},
-        BadScript{R"([{"time": 0, "finger": 0, "phase": "Began", "x": 1}])", "entry 1 (/0/y): expected a number of pixels"},
-        BadScript{R"([{"time": 0, "finger": 0, "phase": "Moved", "x": 1, "y": 2}])", "entry 1 (/0/phase): finger 0 is not down"},
+        BadScript{
+            R"([{"time": 0, "finger": 0, "phase": "Stationary", "x": 1, "y": 2}])",
+            "entry 1 (/0/phase): unknown phase \"Stationary\" (expected Began, Moved, Ended or Canceled)"},
+        BadScript{R"([{"time": 0, "finger": 0, "phase": "Began", "x": 1}])",
+                  "entry 1 (/0/y): expected a number of pixels"},
+        BadScript{R"([{"time": 0, "finger": 0, "phase": "Moved", "x": 1, "y": 2}])",
+                  "entry 1 (/0/phase): finger 0 is not down"},
         BadScript{R"([{"time": 0, "finger": 0, "phase": "Began", "x": 1, "y": 2},
                       {"time": 0, "finger": 0, "phase": "Began", "x": 1, "y": 2}])",
                   "entry 2 (/1/phase): finger 0 is already down"},
