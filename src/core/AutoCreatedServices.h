@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace NimbKit {
+
+/// Makes the services that exist before the first scene: one persistent object per concrete
+/// type, named after the type's full name, holding one component of that type.
+class AutoCreatedServices {
+public:
+    /// For every registered concrete type deriving from `base` (ordered by execution order, then
+    /// full name), creates its service unless one already exists. Returns how many were created.
+    static int Scan(const Platform::TypeInfo& base);
+    /// The live component of exactly `type` on a persistent service object, creating it when
+    /// missing. Null (with one error line) for types that cannot be created.
+    static Platform::Component* Ensure(const Platform::TypeInfo& type);
+    template <class T> static T& Ensure() { return *static_cast<T*>(Ensure(T::StaticType())); }
+    /// The existing service of exactly `type`, or null.
+    static Platform::Component* Find(const Platform::TypeInfo& type);
+};
+
+} // namespace NimbKit
