@@ -29,9 +29,13 @@ template <class... A> class EventBusAction : public BaseEventBusAction {
 public:
     /// Same forms as Platform::Event::Add: (object, &Type::Method), a function pointer, or a
     /// callable (optionally with an owner object; returns a token for RemoveListener).
-    template <class... H> decltype(auto) AddListener(H&&... handler) { return callback.Add(std::forward<H>(handler)...); }
+    template <class... H> decltype(auto) AddListener(H&&... handler) {
+        return callback.Add(std::forward<H>(handler)...);
+    }
     /// Takes out the last-added occurrence; does nothing when absent.
-    template <class... H> void RemoveListener(H&&... handler) { callback.Remove(std::forward<H>(handler)...); }
+    template <class... H> void RemoveListener(H&&... handler) {
+        callback.Remove(std::forward<H>(handler)...);
+    }
     void RemoveAllListener() { callback.Clear(); }
     /// Runs every listener in order; nothing happens when there is none. Allocates nothing.
     void Invoke(A... args) { callback.Invoke(args...); }

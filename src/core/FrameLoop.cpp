@@ -6,8 +6,14 @@ namespace NimbKit {
 
 GRAVIK_REGISTER(FrameLoop, "NimbKit.FrameLoop")
 
-void FrameLoop::Update() { Signals::Get<OnUpdate>().Dispatch(); }
-void FrameLoop::FixedUpdate() { Signals::Get<OnFixedUpdate>().Dispatch(); }
-void FrameLoop::LateUpdate() { Signals::Get<OnLateUpdate>().Dispatch(); }
+void FrameLoop::Update() {
+    Signals::Get<OnUpdate>().Dispatch();
+}
+void FrameLoop::FixedUpdate() {
+    Signals::Get<OnFixedUpdate>().Dispatch();
+}
+void FrameLoop::LateUpdate() {
+    Signals::Get<OnLateUpdate>().Dispatch();
+}
 
 } // namespace NimbKit

@@ -23,7 +23,8 @@ public:
     /// full type name); its waking registers it. Does nothing while an instance is alive.
     static void Instantiate(Platform::GameObject* gameObject = nullptr) {
         if (Live()) return;
-        Platform::GameObject& go = gameObject ? *gameObject : Platform::GameObject::Create(T::StaticType().fullName);
+        Platform::GameObject& go =
+            gameObject ? *gameObject : Platform::GameObject::Create(T::StaticType().fullName);
         go.template AddComponent<T>();
     }
 

@@ -42,8 +42,12 @@ template <class... A> class ASignal : public ABaseSignal {
 
 public:
     /// Same forms as Platform::Event::Add; a callable returns a token for RemoveListener.
-    template <class... H> decltype(auto) AddListener(H&&... handler) { return callback.Add(std::forward<H>(handler)...); }
-    template <class... H> void RemoveListener(H&&... handler) { callback.Remove(std::forward<H>(handler)...); }
+    template <class... H> decltype(auto) AddListener(H&&... handler) {
+        return callback.Add(std::forward<H>(handler)...);
+    }
+    template <class... H> void RemoveListener(H&&... handler) {
+        callback.Remove(std::forward<H>(handler)...);
+    }
     /// Runs every listener in order with the arguments; nothing when there is none.
     void Dispatch(A... args) { callback.Invoke(args...); }
     int ListenerCount() const { return callback.Count(); }

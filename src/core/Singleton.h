@@ -130,13 +130,15 @@ private:
         }
         T* found = Platform::FindObjectOfType<T>();
         if (!found && (forcing || attribute.autoCreate == AutoCreateMode::Enable)) {
-            Platform::GameObject& go = target ? *target : Platform::GameObject::Create(T::StaticType().fullName);
+            Platform::GameObject& go =
+                target ? *target : Platform::GameObject::Create(T::StaticType().fullName);
             // The new component's own Awake registers it too; the result is the same.
             found = &go.template AddComponent<T>();
         }
         if (!found) return;
         registered = found;
-        if (attribute.dontDestroyOnLoad == DontDestroyOnLoadMode::Enable && !found->GetGameObject().IsDestroying())
+        if (attribute.dontDestroyOnLoad == DontDestroyOnLoadMode::Enable &&
+            !found->GetGameObject().IsDestroying())
             Platform::DontDestroyOnLoad(found->GetGameObject());
     }
 

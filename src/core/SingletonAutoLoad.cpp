@@ -7,12 +7,15 @@ namespace NimbKit::DesignPatterns {
 
 GRAVIK_REGISTER(SingletonAutoLoadBase, "NimbKit.DesignPatterns.SingletonAutoLoad")
 
-int SingletonAutoLoadBase::RunStartupScan() { return NimbKit::AutoCreatedServices::Scan(StaticType()); }
+int SingletonAutoLoadBase::RunStartupScan() {
+    return NimbKit::AutoCreatedServices::Scan(StaticType());
+}
 
 namespace {
-const bool scanRegistered = (Platform::StartupHooks::Add(-100, "NimbKit.DesignPatterns.SingletonAutoLoad",
-                                                         [](Platform::Engine&) { SingletonAutoLoadBase::RunStartupScan(); }),
-                             true);
+const bool scanRegistered =
+    (Platform::StartupHooks::Add(-100, "NimbKit.DesignPatterns.SingletonAutoLoad",
+                                 [](Platform::Engine&) { SingletonAutoLoadBase::RunStartupScan(); }),
+     true);
 } // namespace
 
 } // namespace NimbKit::DesignPatterns

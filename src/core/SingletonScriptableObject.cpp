@@ -25,11 +25,13 @@ const bool scanRegistered =
      true);
 } // namespace
 
-void SingletonScriptableObjectBase::Declare(const Platform::TypeInfo& type, SingletonScriptableObjectAttribute attribute) {
+void SingletonScriptableObjectBase::Declare(const Platform::TypeInfo& type,
+                                            SingletonScriptableObjectAttribute attribute) {
     Attributes()[&type] = attribute;
 }
 
-const SingletonScriptableObjectAttribute* SingletonScriptableObjectBase::AttributeOf(const Platform::TypeInfo& type) {
+const SingletonScriptableObjectAttribute*
+SingletonScriptableObjectBase::AttributeOf(const Platform::TypeInfo& type) {
     for (const Platform::TypeInfo* t = &type; t; t = t->base) {
         auto it = Attributes().find(t);
         if (it != Attributes().end()) return &it->second;
@@ -39,8 +41,9 @@ const SingletonScriptableObjectAttribute* SingletonScriptableObjectBase::Attribu
 
 int SingletonScriptableObjectBase::RunStartupScan() {
     std::vector<const Platform::TypeInfo*> types = Platform::TypeRegistry::Derived(StaticType());
-    std::sort(types.begin(), types.end(),
-              [](const Platform::TypeInfo* a, const Platform::TypeInfo* b) { return a->fullName < b->fullName; });
+    std::sort(types.begin(), types.end(), [](const Platform::TypeInfo* a, const Platform::TypeInfo* b) {
+        return a->fullName < b->fullName;
+    });
     int initialized = 0;
     for (const Platform::TypeInfo* type : types) {
         if (!type->factory) continue;

@@ -62,7 +62,8 @@ private:
 #define GRAVIK_SINGLETON_SCRIPTABLE_OBJECT(Type, Filename)                                                   \
     namespace {                                                                                              \
     const bool gravikScriptable_##Type =                                                                     \
-        (::BrelkTools::Core::DesignPatterns::SingletonScriptableObjectBase::Declare(                        \
-             Type::StaticType(), ::BrelkTools::Core::DesignPatterns::SingletonScriptableObjectAttribute{Filename}), \
+        (::BrelkTools::Core::DesignPatterns::SingletonScriptableObjectBase::Declare(                         \
+             Type::StaticType(),                                                                             \
+             ::BrelkTools::Core::DesignPatterns::SingletonScriptableObjectAttribute{Filename}),              \
          true);                                                                                              \
     }

@@ -1,8 +1,10 @@
-#include <gtest/gtest.h>
+#include "core/EventBus.h"
+
 #include <string>
 #include <vector>
 
-#include "core/EventBus.h"
+#include <gtest/gtest.h>
+
 #include "platform/engine/Serialization.h"
 #include "support/EngineFixture.h"
 
@@ -94,7 +96,7 @@ TEST(EventBusTest, ArgumentReachesEveryListenerAndRemoveAllEmpties) {
     EXPECT_EQ(scored.ListenerCount(), 0);
 
     auto& cleared = EventBus::Get<Cleared>();
-    cleared.Invoke(); // no listener: nothing happens
+    cleared.Invoke();                         // no listener: nothing happens
     cleared.RemoveListener(&r, &Recorder::A); // absent: nothing happens
     EXPECT_EQ(cleared.ListenerCount(), 0);
 }
@@ -103,7 +105,8 @@ TEST(EventBusTest, BindingARegisteredTypeLogsAndKeepsTheInstance) {
     LogCapture log;
     BoundTwice& first = EventBus::Hub().Bind<BoundTwice>();
     EXPECT_EQ(&EventBus::Hub().Bind<BoundTwice>(), &first);
-    EXPECT_EQ(log.Count(LogLevel::Error, "EventBusAction already registered for type CoreTest.BoundTwice"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "EventBusAction already registered for type CoreTest.BoundTwice"),
+              1);
     EXPECT_EQ(&EventBus::Get<BoundTwice>(), &first);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << "Get finds it without binding again";
 }

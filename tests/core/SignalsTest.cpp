@@ -1,9 +1,11 @@
-#include <gtest/gtest.h>
+#include "core/Signals.h"
+
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/FrameLoop.h"
-#include "core/Signals.h"
 #include "platform/engine/Log.h"
 
 using namespace Platform;
@@ -26,7 +28,9 @@ class ByHash : public ASignal<> {};
 namespace {
 
 int hashCalls = 0;
-void CountHash() { ++hashCalls; }
+void CountHash() {
+    ++hashCalls;
+}
 
 TEST(SignalsTest, GetReturnsOneInstanceWhoseHashIsItsFullName) {
     Level::OnLoaded& s = Signals::Get<Level::OnLoaded>();

@@ -1,8 +1,9 @@
+#include "core/SingletonAutoInitialize.h"
+
 #include <gtest/gtest.h>
 
 #include "core/CoreFixture.h"
 #include "core/FrameLoop.h"
-#include "core/SingletonAutoInitialize.h"
 #include "core/SingletonAutoLoad.h"
 #include "core/SingletonScriptableObject.h"
 #include "core/StateMachineUpdater.h"
@@ -93,7 +94,8 @@ protected:
     StartupScanTest() {
         WriteContent("scenes/Probe.scene.json",
                      R"({"objects": [{"name": "Probe", "components": [{"type": "CoreTest.WakeProbe"}]}]})");
-        WriteContent("resources/CoreTestScannedSettings.json", R"({"type": "CoreTest.ScannedSettings", "value": 7})");
+        WriteContent("resources/CoreTestScannedSettings.json",
+                     R"({"type": "CoreTest.ScannedSettings", "value": 7})");
         UseWrittenContent();
     }
 };

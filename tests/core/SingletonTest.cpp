@@ -1,8 +1,9 @@
+#include "core/Singleton.h"
+
 #include <gtest/gtest.h>
 
 #include "core/CoreFixture.h"
 #include "core/NimbSingleton.h"
-#include "core/Singleton.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Serialization.h"
 
@@ -25,13 +26,13 @@ public:
 GRAVIK_REGISTER(ToolManager, "CoreTest.Menus.ToolManager")
 
 // One type per attribute row: the attribute belongs to the type.
-#define CORE_TEST_SINGLETON(Name, ...)                                                                     \
-    class Name final : public Counted<Name> {                                                              \
-        GRAVIK_OBJECT(Name, Counted<Name>)                                                                 \
-    public:                                                                                                \
-        static constexpr Brelk::SingletonAttribute singletonAttribute{__VA_ARGS__};                        \
-        template <class V> void Reflect(V& v) { Base::Reflect(v); }                                        \
-    };                                                                                                     \
+#define CORE_TEST_SINGLETON(Name, ...)                                                                       \
+    class Name final : public Counted<Name> {                                                                \
+        GRAVIK_OBJECT(Name, Counted<Name>)                                                                   \
+    public:                                                                                                  \
+        static constexpr Brelk::SingletonAttribute singletonAttribute{__VA_ARGS__};                          \
+        template <class V> void Reflect(V& v) { Base::Reflect(v); }                                          \
+    };                                                                                                       \
     GRAVIK_REGISTER(Name, "CoreTest." #Name)
 
 using DDOL = Brelk::DontDestroyOnLoadMode;
@@ -69,8 +70,9 @@ protected:
         WriteContent("scenes/TwoToolManagers.scene.json",
                      R"({"objects": [{"name": "A", "components": [{"type": "CoreTest.Menus.ToolManager"}]},
                                      {"name": "B", "components": [{"type": "CoreTest.Menus.ToolManager"}]}]})");
-        WriteContent("scenes/FrameworkManager.scene.json",
-                     R"({"objects": [{"name": "Second", "components": [{"type": "CoreTest.FrameworkManager"}]}]})");
+        WriteContent(
+            "scenes/FrameworkManager.scene.json",
+            R"({"objects": [{"name": "Second", "components": [{"type": "CoreTest.FrameworkManager"}]}]})");
         UseWrittenContent();
     }
 };
@@ -126,14 +128,20 @@ template <class T> void RunDuplicate(bool replace, bool wholeObject) {
 
 class SingletonDuplicateTest : public SingletonTest, public ::testing::WithParamInterface<DuplicateCase> {};
 
-TEST_P(SingletonDuplicateTest, SecondInstanceFollowsTheAttribute) { GetParam().run(*this); }
+TEST_P(SingletonDuplicateTest, SecondInstanceFollowsTheAttribute) {
+    GetParam().run(*this);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, SingletonDuplicateTest,
-    ::testing::Values(DuplicateCase{"IgnoreComponent", [](SingletonTest&) { RunDuplicate<ToolManager>(false, false); }},
-                      DuplicateCase{"IgnoreGameObject", [](SingletonTest&) { RunDuplicate<IgnoreGameObject>(false, true); }},
-                      DuplicateCase{"ReplaceComponent", [](SingletonTest&) { RunDuplicate<ReplaceComponent>(true, false); }},
-                      DuplicateCase{"ReplaceGameObject", [](SingletonTest&) { RunDuplicate<ReplaceGameObject>(true, true); }}),
+    ::testing::Values(DuplicateCase{"IgnoreComponent",
+                                    [](SingletonTest&) { RunDuplicate<ToolManager>(false, false); }},
+                      DuplicateCase{"IgnoreGameObject",
+                                    [](SingletonTest&) { RunDuplicate<IgnoreGameObject>(false, true); }},
+                      DuplicateCase{"ReplaceComponent",
+                                    [](SingletonTest&) { RunDuplicate<ReplaceComponent>(true, false); }},
+                      DuplicateCase{"ReplaceGameObject",
+                                    [](SingletonTest&) { RunDuplicate<ReplaceGameObject>(true, true); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SingletonTest, AutoCreateDisabledCreatesOnlyWhenForced) {
