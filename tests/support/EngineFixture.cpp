@@ -1,43 +1,50 @@
 #include "support/EngineFixture.h"
 
 #include <atomic>
+
 #include <unistd.h>
 
 namespace Testing {
 
 TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  std::filesystem::path base = std::filesystem::temp_directory_path();
-  path = (base / ("gravik-test-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter++)))
-             .string();
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
+    static std::atomic<int> counter{0};
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    path = (base / ("gravik-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
 }
 
 TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }
 
 std::string RepoContent() {
-  return std::string(GRAVIK_SOURCE_DIR) + "/content";
+    return std::string(GRAVIK_SOURCE_DIR) + "/content";
 }
-std::string TestContent() { return GRAVIK_TEST_CONTENT; }
+std::string TestContent() {
+    return GRAVIK_TEST_CONTENT;
+}
 
-EngineTest::EngineTest() { RestartEngine(); }
+EngineTest::EngineTest() {
+    RestartEngine();
+}
 
-EngineTest::~EngineTest() { engine.reset(); }
+EngineTest::~EngineTest() {
+    engine.reset();
+}
 
-void EngineTest::UseTestContent() { RestartEngine(TestContent()); }
+void EngineTest::UseTestContent() {
+    RestartEngine(TestContent());
+}
 
-void EngineTest::RestartEngine(const std::string &contentPath) {
-  engine.reset();
-  Platform::EngineConfig config;
-  config.contentPath = contentPath.empty() ? RepoContent() : contentPath;
-  config.dataPath = dataDir.Path();
-  config.seed = 12345;
-  engine = std::make_unique<Platform::Engine>(config);
+void EngineTest::RestartEngine(const std::string& contentPath) {
+    engine.reset();
+    Platform::EngineConfig config;
+    config.contentPath = contentPath.empty() ? RepoContent() : contentPath;
+    config.dataPath = dataDir.Path();
+    config.seed = 12345;
+    engine = std::make_unique<Platform::Engine>(config);
 }
 
 } // namespace Testing

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -14,15 +15,15 @@ namespace Testing {
 /// A fresh temporary folder, removed with the object.
 class TempDir {
 public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-  const std::string &Path() const { return path; }
-  std::string File(const std::string &name) const { return path + "/" + name; }
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path; }
+    std::string File(const std::string& name) const { return path + "/" + name; }
 
 private:
-  std::string path;
+    std::string path;
 };
 
 /// A running headless engine per test: its own temporary data folder, the
@@ -30,24 +31,22 @@ private:
 /// seeded random, 1/60 s frames.
 class EngineTest : public ::testing::Test {
 protected:
-  EngineTest();
-  ~EngineTest() override;
+    EngineTest();
+    ~EngineTest() override;
 
-  Platform::Engine &GetEngine() { return *engine; }
-  /// Replaces the engine with one reading tests/content.
-  void UseTestContent();
-  /// Replaces the engine (a restart of the game on the same data folder).
-  void RestartEngine(const std::string &contentPath = {});
-  void Step(int frames = 1, float delta = 1.0f / 60.0f) {
-    engine->RunFrames(frames, delta);
-  }
-  Platform::GameObject &Make(const std::string &name = "GameObject",
-                             Platform::Transform *parent = nullptr) {
-    return Platform::GameObject::Create(name, parent);
-  }
+    Platform::Engine& GetEngine() { return *engine; }
+    /// Replaces the engine with one reading tests/content.
+    void UseTestContent();
+    /// Replaces the engine (a restart of the game on the same data folder).
+    void RestartEngine(const std::string& contentPath = {});
+    void Step(int frames = 1, float delta = 1.0f / 60.0f) { engine->RunFrames(frames, delta); }
+    Platform::GameObject& Make(const std::string& name = "GameObject",
+                               Platform::Transform* parent = nullptr) {
+        return Platform::GameObject::Create(name, parent);
+    }
 
-  TempDir dataDir;
-  std::unique_ptr<Platform::Engine> engine;
+    TempDir dataDir;
+    std::unique_ptr<Platform::Engine> engine;
 };
 
 /// The repository's content folder and the test content folder.

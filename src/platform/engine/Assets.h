@@ -17,20 +17,20 @@ class GameObject;
 /// shared and never changed at run time: copy one with CloneObject before
 /// changing it.
 class Asset : public Object {
-  GRAVIK_OBJECT(Asset, Object)
+    GRAVIK_OBJECT(Asset, Object)
 
 public:
-  /// Content-relative path it was loaded from (empty for copies and assets made
-  /// in code).
-  const std::string &AssetPath() const { return assetPath; }
-  template <class V> void Reflect(V &v) { Object::Reflect(v); }
+    /// Content-relative path it was loaded from (empty for copies and assets made
+    /// in code).
+    const std::string& AssetPath() const { return assetPath; }
+    template <class V> void Reflect(V& v) { Object::Reflect(v); }
 
 protected:
-  Asset() = default;
+    Asset() = default;
 
 private:
-  friend class AssetDatabase;
-  std::string assetPath;
+    friend class AssetDatabase;
+    std::string assetPath;
 };
 
 /// Loads and caches assets by content-relative path: data assets ("*.json" with
@@ -39,36 +39,36 @@ private:
 /// from then on.
 class AssetDatabase {
 public:
-  explicit AssetDatabase(Engine &engine);
-  ~AssetDatabase();
+    explicit AssetDatabase(Engine& engine);
+    ~AssetDatabase();
 
-  /// The asset at `path`, of `expected` type (or derived) when given; null on
-  /// failure.
-  Object *Load(std::string_view path, const TypeInfo *expected = nullptr);
-  template <class T> T *Load(std::string_view path) {
-    return dynamic_cast<T *>(Load(path, &T::StaticType()));
-  }
-  /// A prefab template root; null on failure.
-  GameObject *LoadPrefab(std::string_view path);
-  /// Registers an asset made in code under `path` (tests, generated content).
-  /// Takes ownership.
-  Object &Add(std::string path, std::unique_ptr<Object> asset);
-  /// The path an asset was loaded or added under, empty when unknown.
-  std::string PathOf(const Object *asset) const;
-  /// Full filesystem path for a content-relative path.
-  std::string FullPath(std::string_view path) const;
-  bool Exists(std::string_view path) const;
-  /// Forgets failures and cached assets no one references (reload after edits).
-  void ClearFailures() { failed.clear(); }
-  /// Destroys every cached data asset (prefab templates go with the objects).
-  void UnloadAll();
+    /// The asset at `path`, of `expected` type (or derived) when given; null on
+    /// failure.
+    Object* Load(std::string_view path, const TypeInfo* expected = nullptr);
+    template <class T> T* Load(std::string_view path) {
+        return dynamic_cast<T*>(Load(path, &T::StaticType()));
+    }
+    /// A prefab template root; null on failure.
+    GameObject* LoadPrefab(std::string_view path);
+    /// Registers an asset made in code under `path` (tests, generated content).
+    /// Takes ownership.
+    Object& Add(std::string path, std::unique_ptr<Object> asset);
+    /// The path an asset was loaded or added under, empty when unknown.
+    std::string PathOf(const Object* asset) const;
+    /// Full filesystem path for a content-relative path.
+    std::string FullPath(std::string_view path) const;
+    bool Exists(std::string_view path) const;
+    /// Forgets failures and cached assets no one references (reload after edits).
+    void ClearFailures() { failed.clear(); }
+    /// Destroys every cached data asset (prefab templates go with the objects).
+    void UnloadAll();
 
 private:
-  Engine &engine;
-  std::unordered_map<std::string, std::unique_ptr<Object>> assets;
-  std::unordered_map<std::string, ObjectId> prefabs;
-  std::unordered_map<std::string, bool> failed;
-  int loading = 0;
+    Engine& engine;
+    std::unordered_map<std::string, std::unique_ptr<Object>> assets;
+    std::unordered_map<std::string, ObjectId> prefabs;
+    std::unordered_map<std::string, bool> failed;
+    int loading = 0;
 };
 
 /// Data assets by resource name: `Resources::Load<T>("Setting")` reads
@@ -76,23 +76,20 @@ private:
 /// another type.
 class Resources {
 public:
-  template <class T> static T *Load(std::string_view name) {
-    return dynamic_cast<T *>(LoadObject(name, &T::StaticType()));
-  }
-  static Object *LoadObject(std::string_view name,
-                            const TypeInfo *expected = nullptr);
-  /// Same, without an error line when the resource does not exist.
-  static Object *TryLoadObject(std::string_view name,
-                               const TypeInfo *expected = nullptr);
-  static std::string PathFor(std::string_view name);
+    template <class T> static T* Load(std::string_view name) {
+        return dynamic_cast<T*>(LoadObject(name, &T::StaticType()));
+    }
+    static Object* LoadObject(std::string_view name, const TypeInfo* expected = nullptr);
+    /// Same, without an error line when the resource does not exist.
+    static Object* TryLoadObject(std::string_view name, const TypeInfo* expected = nullptr);
+    static std::string PathFor(std::string_view name);
 };
 
 /// A copy of a reflected object (asset or component-less object): same type,
 /// fields copied. Null for types without a factory.
-std::unique_ptr<Object> CloneObjectUntyped(const Object &original);
-template <class T> std::unique_ptr<T> CloneObject(const T &original) {
-  return std::unique_ptr<T>(
-      static_cast<T *>(CloneObjectUntyped(original).release()));
+std::unique_ptr<Object> CloneObjectUntyped(const Object& original);
+template <class T> std::unique_ptr<T> CloneObject(const T& original) {
+    return std::unique_ptr<T>(static_cast<T*>(CloneObjectUntyped(original).release()));
 }
 
 } // namespace Platform

@@ -9,113 +9,110 @@ namespace Platform {
 
 namespace {
 struct BackendEntry {
-  std::string name;
-  int priority;
-  Backends::Factory factory;
-  std::function<bool()> available;
+    std::string name;
+    int priority;
+    Backends::Factory factory;
+    std::function<bool()> available;
 };
-std::vector<BackendEntry> &BackendList() {
-  static std::vector<BackendEntry> *list = new std::vector<BackendEntry>();
-  return *list;
+std::vector<BackendEntry>& BackendList() {
+    static std::vector<BackendEntry>* list = new std::vector<BackendEntry>();
+    return *list;
 }
 struct HookEntry {
-  int order;
-  std::string name;
-  std::function<void(Engine &)> hook;
+    int order;
+    std::string name;
+    std::function<void(Engine&)> hook;
 };
-std::vector<HookEntry> &HookList() {
-  static std::vector<HookEntry> *list = new std::vector<HookEntry>();
-  return *list;
+std::vector<HookEntry>& HookList() {
+    static std::vector<HookEntry>* list = new std::vector<HookEntry>();
+    return *list;
 }
-std::string &UsageErrorLine() {
-  static std::string line;
-  return line;
+std::string& UsageErrorLine() {
+    static std::string line;
+    return line;
 }
-AppOptions &Options() {
-  static AppOptions options;
-  return options;
+AppOptions& Options() {
+    static AppOptions options;
+    return options;
 }
 
 // The headless backend: no window, a fixed frame time, nothing to show.
 class HeadlessBackend final : public Backend {
 public:
-  const char *Name() const override { return "headless"; }
-  bool Start(Engine &engine, const AppOptions &options) override {
-    int w = options.screenWidth > 0 ? options.screenWidth : 1080;
-    int h = options.screenHeight > 0 ? options.screenHeight : 1920;
-    engine.ScreenData().Set(w, h, options.dpi > 0 ? options.dpi : 440.0f);
-    return true;
-  }
-  bool PollEvents(Engine &) override { return true; }
-  float FrameDelta() override { return 1.0f / 60.0f; }
-  void EndFrame(Engine &) override {}
-  void Stop(Engine &) override {}
+    const char* Name() const override { return "headless"; }
+    bool Start(Engine& engine, const AppOptions& options) override {
+        int w = options.screenWidth > 0 ? options.screenWidth : 1080;
+        int h = options.screenHeight > 0 ? options.screenHeight : 1920;
+        engine.ScreenData().Set(w, h, options.dpi > 0 ? options.dpi : 440.0f);
+        return true;
+    }
+    bool PollEvents(Engine&) override { return true; }
+    float FrameDelta() override { return 1.0f / 60.0f; }
+    void EndFrame(Engine&) override {}
+    void Stop(Engine&) override {}
 };
 
 const bool headlessRegistered = [] {
-  Backends::Register(
-      "headless", 0, [] { return std::make_unique<HeadlessBackend>(); },
-      [] { return true; });
-  return true;
+    Backends::Register(
+        "headless", 0, [] { return std::make_unique<HeadlessBackend>(); }, [] { return true; });
+    return true;
 }();
 } // namespace
 
-void Backends::Register(std::string name, int priority, Factory factory,
-                        std::function<bool()> available) {
-  BackendList().push_back(
-      {std::move(name), priority, std::move(factory), std::move(available)});
+void Backends::Register(std::string name, int priority, Factory factory, std::function<bool()> available) {
+    BackendList().push_back({std::move(name), priority, std::move(factory), std::move(available)});
 }
 
-std::unique_ptr<Backend> Backends::Create(const std::string &name) {
-  for (auto &e : BackendList())
-    if (e.name == name)
-      return e.factory();
-  return nullptr;
+std::unique_ptr<Backend> Backends::Create(const std::string& name) {
+    for (auto& e : BackendList())
+        if (e.name == name) return e.factory();
+    return nullptr;
 }
 
 std::string Backends::DefaultName() {
-  const BackendEntry *best = nullptr;
-  for (auto &e : BackendList())
-    if ((!best || e.priority > best->priority) && e.available())
-      best = &e;
-  return best ? best->name : "headless";
+    const BackendEntry* best = nullptr;
+    for (auto& e : BackendList())
+        if ((!best || e.priority > best->priority) && e.available()) best = &e;
+    return best ? best->name : "headless";
 }
 
 std::vector<std::string> Backends::Names() {
-  std::vector<std::string> names;
-  for (auto &e : BackendList())
-    names.push_back(e.name);
-  return names;
+    std::vector<std::string> names;
+    for (auto& e : BackendList()) names.push_back(e.name);
+    return names;
 }
 
-void StartupHooks::Add(int order, std::string name,
-                       std::function<void(Engine &)> hook) {
-  auto &list = HookList();
-  auto at =
-      std::upper_bound(list.begin(), list.end(), order,
-                       [](int o, const HookEntry &h) { return o < h.order; });
-  list.insert(at, {order, std::move(name), std::move(hook)});
+void StartupHooks::Add(int order, std::string name, std::function<void(Engine&)> hook) {
+    auto& list = HookList();
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const HookEntry& h) { return o < h.order; });
+    list.insert(at, {order, std::move(name), std::move(hook)});
 }
 
-bool StartupHooks::RunAll(Engine &engine) {
-  UsageErrorLine().clear();
-  for (auto &h : HookList()) {
-    Log::Debug("Startup: {}", h.name);
-    h.hook(engine);
-    if (!UsageErrorLine().empty())
-      return false;
-  }
-  return true;
+bool StartupHooks::RunAll(Engine& engine) {
+    UsageErrorLine().clear();
+    for (auto& h : HookList()) {
+        Log::Debug("Startup: {}", h.name);
+        h.hook(engine);
+        if (!UsageErrorLine().empty()) return false;
+    }
+    return true;
 }
 
 void StartupHooks::ReportUsageError(std::string line) {
-  if (UsageErrorLine().empty())
-    UsageErrorLine() = line.empty() ? std::string("start-up failed") : std::move(line);
+    if (UsageErrorLine().empty())
+        UsageErrorLine() = line.empty() ? std::string("start-up failed") : std::move(line);
 }
 
-const std::string &StartupHooks::UsageError() { return UsageErrorLine(); }
+const std::string& StartupHooks::UsageError() {
+    return UsageErrorLine();
+}
 
-const AppOptions &CurrentAppOptions() { return Options(); }
-void SetCurrentAppOptions(const AppOptions &options) { Options() = options; }
+const AppOptions& CurrentAppOptions() {
+    return Options();
+}
+void SetCurrentAppOptions(const AppOptions& options) {
+    Options() = options;
+}
 
 } // namespace Platform

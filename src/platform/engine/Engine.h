@@ -26,13 +26,13 @@ class GameObject;
 /// tweens, animation, the camera rig, rendering) run. See Engine::Frame for the
 /// whole order.
 enum class EngineStage {
-  Input, ///< start of the frame, before fixed steps: touches and backend events
-  FixedStep,   ///< inside each fixed step, after FixedUpdate: physics
-  AfterUpdate, ///< after Update and frame routines: tweens
-  Animation,   ///< after tweens: animators, then their IK pass
-  AfterLate,   ///< after LateUpdate and late routines: camera rig
-  Render,      ///< drawing
-  EndOfFrame,  ///< after rendering, before destroyed objects are swept
+    Input,       ///< start of the frame, before fixed steps: touches and backend events
+    FixedStep,   ///< inside each fixed step, after FixedUpdate: physics
+    AfterUpdate, ///< after Update and frame routines: tweens
+    Animation,   ///< after tweens: animators, then their IK pass
+    AfterLate,   ///< after LateUpdate and late routines: camera rig
+    Render,      ///< drawing
+    EndOfFrame,  ///< after rendering, before destroyed objects are swept
 };
 
 /// A per-engine service created on first use with Engine::Get<T>() (T has a
@@ -40,17 +40,17 @@ enum class EngineStage {
 /// in reverse creation order.
 class EngineSubsystem {
 public:
-  virtual ~EngineSubsystem() = default;
+    virtual ~EngineSubsystem() = default;
 };
 
 struct EngineConfig {
-  std::string contentPath; ///< content root; empty: the repository's content/
-  std::string dataPath; ///< persistent data directory; empty: $GRAVIK_DATA_DIR
-                        ///< or XDG data home
-  std::uint32_t seed = 12345;
-  bool developmentBuild = true;
-  /// Keep preferences in memory only (tests that do not care about files).
-  bool volatilePrefs = false;
+    std::string contentPath; ///< content root; empty: the repository's content/
+    std::string dataPath;    ///< persistent data directory; empty: $GRAVIK_DATA_DIR
+                             ///< or XDG data home
+    std::uint32_t seed = 12345;
+    bool developmentBuild = true;
+    /// Keep preferences in memory only (tests that do not care about files).
+    bool volatilePrefs = false;
 };
 
 /// Owns every object, scene, asset and per-engine service, and runs the frame.
@@ -59,187 +59,173 @@ struct EngineConfig {
 /// read it.
 class Engine {
 public:
-  explicit Engine(EngineConfig config = {});
-  ~Engine();
-  Engine(const Engine &) = delete;
-  Engine &operator=(const Engine &) = delete;
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
-  /// The current engine; asserts that one exists.
-  static Engine &Current();
-  static Engine *CurrentOrNull();
+    /// The current engine; asserts that one exists.
+    static Engine& Current();
+    static Engine* CurrentOrNull();
 
-  /// One frame of `realDelta` seconds:
-  /// 1. pending additive scene loads complete; Input stage;
-  /// 2. pending Starts; fixed steps while the accumulator holds a step (each:
-  /// pending Starts,
-  ///    FixedUpdate in order, FixedStep stage, fixed routines);
-  /// 3. pending Starts, Update in order, frame routines, AfterUpdate and
-  /// Animation stages;
-  /// 4. LateUpdate in order, late routines, AfterLate, Render and EndOfFrame
-  /// stages;
-  /// 5. objects destroyed during the frame are swept.
-  void Frame(float realDelta);
-  /// Frames of a fixed delta (headless runs).
-  void RunFrames(int count, float delta = 1.0f / 60.0f);
-  /// Runs OnApplicationQuit on every component (once).
-  void NotifyQuit();
-  bool QuitRequested() const { return quitRequested; }
-  void RequestQuit() { quitRequested = true; }
-  bool Focused() const { return focused; }
-  /// Raises OnApplicationFocus / OnApplicationPause on every component.
-  void SetFocused(bool value);
+    /// One frame of `realDelta` seconds:
+    /// 1. pending additive scene loads complete; Input stage;
+    /// 2. pending Starts; fixed steps while the accumulator holds a step (each:
+    /// pending Starts,
+    ///    FixedUpdate in order, FixedStep stage, fixed routines);
+    /// 3. pending Starts, Update in order, frame routines, AfterUpdate and
+    /// Animation stages;
+    /// 4. LateUpdate in order, late routines, AfterLate, Render and EndOfFrame
+    /// stages;
+    /// 5. objects destroyed during the frame are swept.
+    void Frame(float realDelta);
+    /// Frames of a fixed delta (headless runs).
+    void RunFrames(int count, float delta = 1.0f / 60.0f);
+    /// Runs OnApplicationQuit on every component (once).
+    void NotifyQuit();
+    bool QuitRequested() const { return quitRequested; }
+    void RequestQuit() { quitRequested = true; }
+    bool Focused() const { return focused; }
+    /// Raises OnApplicationFocus / OnApplicationPause on every component.
+    void SetFocused(bool value);
 
-  TimeState &TimeData() { return time; }
-  SceneManager &Scenes() { return *scenes; }
-  RoutineScheduler &Routines() { return *routines; }
-  RandomGenerator &Rng() { return rng; }
-  Preferences &Prefs() { return *prefs; }
-  ScreenState &ScreenData() { return screen; }
-  AssetDatabase &Assets() { return *assets; }
-  const EngineConfig &Config() const { return config; }
-  const std::string &ContentPath() const { return config.contentPath; }
-  const std::string &DataPath() const { return config.dataPath; }
+    TimeState& TimeData() { return time; }
+    SceneManager& Scenes() { return *scenes; }
+    RoutineScheduler& Routines() { return *routines; }
+    RandomGenerator& Rng() { return rng; }
+    Preferences& Prefs() { return *prefs; }
+    ScreenState& ScreenData() { return screen; }
+    AssetDatabase& Assets() { return *assets; }
+    const EngineConfig& Config() const { return config; }
+    const std::string& ContentPath() const { return config.contentPath; }
+    const std::string& DataPath() const { return config.dataPath; }
 
-  /// The per-engine service of type T, created on first request.
-  template <class T> T &Get() {
-    auto it = subsystemIndex.find(std::type_index(typeid(T)));
-    if (it != subsystemIndex.end())
-      return static_cast<T &>(*subsystems[it->second]);
-    auto created = std::make_unique<T>(*this);
-    T &ref = *created;
-    subsystemIndex.emplace(std::type_index(typeid(T)), subsystems.size());
-    subsystems.push_back(std::move(created));
-    return ref;
-  }
-  template <class T> T *TryGet() {
-    auto it = subsystemIndex.find(std::type_index(typeid(T)));
-    return it == subsystemIndex.end()
-               ? nullptr
-               : static_cast<T *>(subsystems[it->second].get());
-  }
+    /// The per-engine service of type T, created on first request.
+    template <class T> T& Get() {
+        auto it = subsystemIndex.find(std::type_index(typeid(T)));
+        if (it != subsystemIndex.end()) return static_cast<T&>(*subsystems[it->second]);
+        auto created = std::make_unique<T>(*this);
+        T& ref = *created;
+        subsystemIndex.emplace(std::type_index(typeid(T)), subsystems.size());
+        subsystems.push_back(std::move(created));
+        return ref;
+    }
+    template <class T> T* TryGet() {
+        auto it = subsystemIndex.find(std::type_index(typeid(T)));
+        return it == subsystemIndex.end() ? nullptr : static_cast<T*>(subsystems[it->second].get());
+    }
 
-  using HookId = std::uint64_t;
-  /// Runs `fn` at `stage` every frame (every fixed step for FixedStep), lower
-  /// `order` first.
-  HookId AddHook(EngineStage stage, int order, std::function<void()> fn);
-  void RemoveHook(HookId id);
+    using HookId = std::uint64_t;
+    /// Runs `fn` at `stage` every frame (every fixed step for FixedStep), lower
+    /// `order` first.
+    HookId AddHook(EngineStage stage, int order, std::function<void()> fn);
+    void RemoveHook(HookId id);
 
-  /// Every live object, including inactive ones and prefab templates.
-  const std::vector<std::unique_ptr<GameObject>> &Objects() const {
-    return objects;
-  }
-  /// Active components of type T in loaded scenes (inactive too with
-  /// `includeInactive`), in scene then hierarchy order. Prefab templates are
-  /// never found.
-  template <class T> T *FindObjectOfType(bool includeInactive = false) const;
-  template <class T>
-  void FindObjectsOfType(std::vector<T *> &out,
-                         bool includeInactive = false) const;
-  GameObject *FindWithTag(std::string_view tag) const;
-  GameObject *Find(std::string_view name) const;
+    /// Every live object, including inactive ones and prefab templates.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+    /// Active components of type T in loaded scenes (inactive too with
+    /// `includeInactive`), in scene then hierarchy order. Prefab templates are
+    /// never found.
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;
 
-  /// Called by GameObject and Component; not for game code.
-  void RegisterComponent(Component &c);
-  void QueueStart(Component &c);
-  void QueueDestroy(Object &o);
-  void DestroyNow(Object &o);
-  GameObject &NewObject(std::string name);
-  bool InWalk() const { return walkDepth > 0; }
+    /// Called by GameObject and Component; not for game code.
+    void RegisterComponent(Component& c);
+    void QueueStart(Component& c);
+    void QueueDestroy(Object& o);
+    void DestroyNow(Object& o);
+    GameObject& NewObject(std::string name);
+    bool InWalk() const { return walkDepth > 0; }
 
 private:
-  struct Tick {
-    Component *component;
-    ObjectId id;
-    int order;
-    std::uint64_t serial;
-  };
-  struct TickList {
-    std::vector<Tick> ticks;
-    std::vector<Tick> pending;
-    bool holes = false;
-  };
-  struct Hook {
-    HookId id;
-    int order;
-    std::function<void()> fn;
-    bool removed = false;
-  };
-  void Walk(TickList &list, void (Component::*hook)());
-  void MergePending(TickList &list);
-  void RunStarts();
-  void RunStage(EngineStage stage);
-  void SweepDestroyed();
-  void DestroyGameObject(GameObject &go);
-  void DestroyComponent(Component &c);
-  void FreeTree(GameObject &go);
-  void ForEachComponent(const std::function<void(Component &)> &fn);
-  template <class T>
-  void CollectScene(const Scene &s, std::vector<T *> &out, bool includeInactive,
-                    bool first) const;
+    struct Tick {
+        Component* component;
+        ObjectId id;
+        int order;
+        std::uint64_t serial;
+    };
+    struct TickList {
+        std::vector<Tick> ticks;
+        std::vector<Tick> pending;
+        bool holes = false;
+    };
+    struct Hook {
+        HookId id;
+        int order;
+        std::function<void()> fn;
+        bool removed = false;
+    };
+    void Walk(TickList& list, void (Component::*hook)());
+    void MergePending(TickList& list);
+    void RunStarts();
+    void RunStage(EngineStage stage);
+    void SweepDestroyed();
+    void DestroyGameObject(GameObject& go);
+    void DestroyComponent(Component& c);
+    void FreeTree(GameObject& go);
+    void ForEachComponent(const std::function<void(Component&)>& fn);
+    template <class T>
+    void CollectScene(const Scene& s, std::vector<T*>& out, bool includeInactive, bool first) const;
 
-  EngineConfig config;
-  Engine *previous = nullptr;
-  TimeState time;
-  ScreenState screen;
-  RandomGenerator rng;
-  std::unique_ptr<Preferences> prefs;
-  std::unique_ptr<AssetDatabase> assets;
-  std::unique_ptr<RoutineScheduler> routines;
-  std::vector<std::unique_ptr<GameObject>> objects;
-  std::unique_ptr<SceneManager> scenes;
-  std::vector<std::unique_ptr<EngineSubsystem>> subsystems;
-  std::unordered_map<std::type_index, std::size_t> subsystemIndex;
-  TickList fixedList, updateList, lateList;
-  std::vector<ObjectId> startQueue;
-  std::vector<ObjectId> destroyQueue;
-  std::vector<std::vector<Hook>> hooks;
-  HookId nextHook = 1;
-  std::uint64_t nextSerial = 1;
-  int walkDepth = 0;
-  bool quitRequested = false;
-  bool quitNotified = false;
-  bool focused = true;
-  bool shuttingDown = false;
+    EngineConfig config;
+    Engine* previous = nullptr;
+    TimeState* previousTime = nullptr;
+    TimeState time;
+    ScreenState screen;
+    RandomGenerator rng;
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<AssetDatabase> assets;
+    std::unique_ptr<RoutineScheduler> routines;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::unique_ptr<SceneManager> scenes;
+    std::vector<std::unique_ptr<EngineSubsystem>> subsystems;
+    std::unordered_map<std::type_index, std::size_t> subsystemIndex;
+    TickList fixedList, updateList, lateList;
+    std::vector<ObjectId> startQueue;
+    std::vector<ObjectId> destroyQueue;
+    std::vector<std::vector<Hook>> hooks;
+    HookId nextHook = 1;
+    std::uint64_t nextSerial = 1;
+    int walkDepth = 0;
+    bool quitRequested = false;
+    bool quitNotified = false;
+    bool focused = true;
+    bool shuttingDown = false;
 };
 
 template <class T>
-void Engine::CollectScene(const Scene &s, std::vector<T *> &out,
-                          bool includeInactive, bool first) const {
-  for (GameObject *root : s.Roots()) {
-    std::size_t before = out.size();
-    root->GetComponentsInChildren<T>(out, includeInactive);
-    if (first && out.size() > before)
-      return;
-  }
+void Engine::CollectScene(const Scene& s, std::vector<T*>& out, bool includeInactive, bool first) const {
+    for (GameObject* root : s.Roots()) {
+        std::size_t before = out.size();
+        root->GetComponentsInChildren<T>(out, includeInactive);
+        if (first && out.size() > before) return;
+    }
 }
 
-template <class T> T *Engine::FindObjectOfType(bool includeInactive) const {
-  std::vector<T *> found;
-  for (auto &s : scenes->Scenes()) {
-    CollectScene(*s, found, includeInactive, true);
-    for (T *t : found)
-      if (!t->IsDestroying())
-        return t;
-    found.clear();
-  }
-  return nullptr;
+template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (auto& s : scenes->Scenes()) {
+        CollectScene(*s, found, includeInactive, true);
+        for (T* t : found)
+            if (!t->IsDestroying()) return t;
+        found.clear();
+    }
+    return nullptr;
 }
 
-template <class T>
-void Engine::FindObjectsOfType(std::vector<T *> &out,
-                               bool includeInactive) const {
-  for (auto &s : scenes->Scenes())
-    CollectScene(*s, out, includeInactive, false);
-  std::erase_if(out, [](T *t) { return t->IsDestroying(); });
+template <class T> void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    for (auto& s : scenes->Scenes()) CollectScene(*s, out, includeInactive, false);
+    std::erase_if(out, [](T* t) { return t->IsDestroying(); });
 }
 
 /// Shorthands on the current engine.
-template <class T> T *FindObjectOfType(bool includeInactive = false) {
-  return Engine::Current().FindObjectOfType<T>(includeInactive);
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
 }
-template <class T>
-void FindObjectsOfType(std::vector<T *> &out, bool includeInactive = false) {
-  Engine::Current().FindObjectsOfType<T>(out, includeInactive);
+template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    Engine::Current().FindObjectsOfType<T>(out, includeInactive);
 }
 
 } // namespace Platform

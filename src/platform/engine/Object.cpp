@@ -9,55 +9,53 @@ namespace {
 // The table outlives every engine: handles taken in one test never resolve in
 // the next.
 struct ObjectTable {
-  struct Slot {
-    Object *object = nullptr;
-    std::uint32_t generation = 0;
-  };
-  std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
-  std::vector<std::uint32_t> freeSlots;
-  std::uint64_t nextInstanceId = 1;
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
+    std::vector<std::uint32_t> freeSlots;
+    std::uint64_t nextInstanceId = 1;
 };
-ObjectTable &Table() {
-  static ObjectTable *table = new ObjectTable();
-  return *table;
+ObjectTable& Table() {
+    static ObjectTable* table = new ObjectTable();
+    return *table;
 }
 } // namespace
 
 Object::Object() : instanceId(Table().nextInstanceId++) {
-  ObjectTable &t = Table();
-  std::uint32_t index;
-  if (!t.freeSlots.empty()) {
-    index = t.freeSlots.back();
-    t.freeSlots.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(t.slots.size());
-    t.slots.push_back({});
-  }
-  ObjectTable::Slot &slot = t.slots[index];
-  slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
-  slot.object = this;
-  id = {index, slot.generation};
+    ObjectTable& t = Table();
+    std::uint32_t index;
+    if (!t.freeSlots.empty()) {
+        index = t.freeSlots.back();
+        t.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    ObjectTable::Slot& slot = t.slots[index];
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    slot.object = this;
+    id = {index, slot.generation};
 }
 
 Object::~Object() {
-  ObjectTable &t = Table();
-  assert(id.index < t.slots.size() && t.slots[id.index].object == this);
-  ObjectTable::Slot &slot = t.slots[id.index];
-  slot.object = nullptr;
-  // Bump now so that stale handles stop resolving even before the slot is
-  // reused.
-  slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
-  t.freeSlots.push_back(id.index);
+    ObjectTable& t = Table();
+    assert(id.index < t.slots.size() && t.slots[id.index].object == this);
+    ObjectTable::Slot& slot = t.slots[id.index];
+    slot.object = nullptr;
+    // Bump now so that stale handles stop resolving even before the slot is
+    // reused.
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    t.freeSlots.push_back(id.index);
 }
 
-Object *Object::Resolve(ObjectId handle) {
-  if (handle.generation == 0)
-    return nullptr;
-  ObjectTable &t = Table();
-  if (handle.index >= t.slots.size())
-    return nullptr;
-  const ObjectTable::Slot &slot = t.slots[handle.index];
-  return slot.generation == handle.generation ? slot.object : nullptr;
+Object* Object::Resolve(ObjectId handle) {
+    if (handle.generation == 0) return nullptr;
+    ObjectTable& t = Table();
+    if (handle.index >= t.slots.size()) return nullptr;
+    const ObjectTable::Slot& slot = t.slots[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 } // namespace Platform

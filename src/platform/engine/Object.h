@@ -10,10 +10,10 @@ namespace Platform {
 /// Generation-checked handle to a live Object. A handle whose object was
 /// destroyed never resolves again, even if its slot is reused.
 struct ObjectId {
-  std::uint32_t index = 0;
-  std::uint32_t generation = 0; ///< 0 is never a live generation
-  bool IsNull() const { return generation == 0; }
-  friend bool operator==(ObjectId, ObjectId) = default;
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0; ///< 0 is never a live generation
+    bool IsNull() const { return generation == 0; }
+    friend bool operator==(ObjectId, ObjectId) = default;
 };
 
 /// Base of everything the engine tracks by handle: game objects, components and
@@ -21,42 +21,42 @@ struct ObjectId {
 /// through reflection.
 class Object {
 public:
-  Object();
-  virtual ~Object();
-  Object(const Object &) = delete;
-  Object &operator=(const Object &) = delete;
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
 
-  ObjectId Id() const { return id; }
-  /// Unique for the whole run, never reused.
-  std::uint64_t InstanceId() const { return instanceId; }
-  const std::string &Name() const { return name; }
-  void SetName(std::string value) { name = std::move(value); }
-  /// True once Destroy was called; the object still exists until the end of the
-  /// frame.
-  bool IsDestroying() const { return destroying; }
+    ObjectId Id() const { return id; }
+    /// Unique for the whole run, never reused.
+    std::uint64_t InstanceId() const { return instanceId; }
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    /// True once Destroy was called; the object still exists until the end of the
+    /// frame.
+    bool IsDestroying() const { return destroying; }
 
-  virtual const TypeInfo &GetType() const = 0;
-  virtual void Accept(JsonWriter &v) const = 0;
-  virtual void Accept(JsonReader &v) = 0;
-  virtual void Accept(FieldCollector &v) const = 0;
-  virtual void Accept(FieldCopier &v) = 0;
-  virtual void Accept(RefVisitor &v) = 0;
-  /// Fields of the base: none. Derived types call Base::Reflect(v) first.
-  template <class V> void Reflect(V &) {}
+    virtual const TypeInfo& GetType() const = 0;
+    virtual void Accept(JsonWriter& v) const = 0;
+    virtual void Accept(JsonReader& v) = 0;
+    virtual void Accept(FieldCollector& v) const = 0;
+    virtual void Accept(FieldCopier& v) = 0;
+    virtual void Accept(RefVisitor& v) = 0;
+    /// Fields of the base: none. Derived types call Base::Reflect(v) first.
+    template <class V> void Reflect(V&) {}
 
-  /// The live object behind a handle, or null.
-  static Object *Resolve(ObjectId id);
+    /// The live object behind a handle, or null.
+    static Object* Resolve(ObjectId id);
 
 protected:
-  friend class Engine;
-  friend class GameObject;
-  void MarkDestroying() { destroying = true; }
+    friend class Engine;
+    friend class GameObject;
+    void MarkDestroying() { destroying = true; }
 
 private:
-  ObjectId id;
-  std::uint64_t instanceId;
-  std::string name;
-  bool destroying = false;
+    ObjectId id;
+    std::uint64_t instanceId;
+    std::string name;
+    bool destroying = false;
 };
 
 /// Weak reference to an Object of type T: reads as empty once the target is
@@ -64,39 +64,37 @@ private:
 /// instead of a raw pointer.
 template <class T> class Ref {
 public:
-  Ref() = default;
-  Ref(std::nullptr_t) {}
-  Ref(T *target)
-      : id(target ? static_cast<const Object *>(target)->Id() : ObjectId{}) {}
-  Ref(T &target) : Ref(&target) {}
-  template <class U>
-  requires std::is_convertible_v<U *, T *> Ref(const Ref<U> &other)
-      : Ref(other.Get()) {}
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-  /// The target, or null once it is destroyed (or when never set).
-  T *Get() const {
-    Object *o = Object::Resolve(id);
-    return o ? static_cast<T *>(o) : nullptr;
-  }
-  T *operator->() const { return Get(); }
-  T &operator*() const { return *Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
-  bool IsAlive() const { return Get() != nullptr; }
-  /// True when the reference was set to an object, alive or not.
-  bool WasSet() const { return !id.IsNull(); }
-  ObjectId Id() const { return id; }
-  void Reset() { id = {}; }
+    /// The target, or null once it is destroyed (or when never set).
+    T* Get() const {
+        Object* o = Object::Resolve(id);
+        return o ? static_cast<T*>(o) : nullptr;
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsAlive() const { return Get() != nullptr; }
+    /// True when the reference was set to an object, alive or not.
+    bool WasSet() const { return !id.IsNull(); }
+    ObjectId Id() const { return id; }
+    void Reset() { id = {}; }
 
-  friend bool operator==(const Ref &a, const Ref &b) {
-    return a.Get() == b.Get();
-  }
-  friend bool operator==(const Ref &a, const T *b) { return a.Get() == b; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
-  ObjectId id;
+    ObjectId id;
 };
 
 /// dynamic_cast for engine objects; null-safe.
-template <class T> T *As(Object *o) { return dynamic_cast<T *>(o); }
+template <class T> T* As(Object* o) {
+    return dynamic_cast<T*>(o);
+}
 
 } // namespace Platform

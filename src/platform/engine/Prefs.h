@@ -11,46 +11,44 @@ namespace Platform {
 /// is lost on a crash.
 class Preferences {
 public:
-  /// Loads `path` if it exists; an empty path keeps everything in memory. A
-  /// malformed file logs one error and starts empty (the file is replaced on
-  /// the next change).
-  explicit Preferences(std::string path);
+    /// Loads `path` if it exists; an empty path keeps everything in memory. A
+    /// malformed file logs one error and starts empty (the file is replaced on
+    /// the next change).
+    explicit Preferences(std::string path);
 
-  int GetInt(const std::string &key, int defaultValue = 0) const;
-  float GetFloat(const std::string &key, float defaultValue = 0) const;
-  std::string GetString(const std::string &key,
-                        const std::string &defaultValue = {}) const;
-  void SetInt(const std::string &key, int value);
-  void SetFloat(const std::string &key, float value);
-  void SetString(const std::string &key, const std::string &value);
-  bool HasKey(const std::string &key) const;
-  void DeleteKey(const std::string &key);
-  void DeleteAll();
-  /// Writes the file now; false on failure.
-  bool Save();
-  const std::string &FilePath() const { return path; }
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    /// Writes the file now; false on failure.
+    bool Save();
+    const std::string& FilePath() const { return path; }
 
 private:
-  using Value = std::variant<int, float, std::string>;
-  void Changed();
-  std::string path;
-  std::map<std::string, Value> values;
+    using Value = std::variant<int, float, std::string>;
+    void Changed();
+    std::string path;
+    std::map<std::string, Value> values;
 };
 
 /// The current engine's preferences.
 class Prefs {
 public:
-  static int GetInt(const std::string &key, int defaultValue = 0);
-  static float GetFloat(const std::string &key, float defaultValue = 0);
-  static std::string GetString(const std::string &key,
-                               const std::string &defaultValue = {});
-  static void SetInt(const std::string &key, int value);
-  static void SetFloat(const std::string &key, float value);
-  static void SetString(const std::string &key, const std::string &value);
-  static bool HasKey(const std::string &key);
-  static void DeleteKey(const std::string &key);
-  static void DeleteAll();
-  static bool Save();
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = {});
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static bool Save();
 };
 
 } // namespace Platform

@@ -28,11 +28,11 @@ class Engine;
 /// type (or are added when it has none).
 class SceneFile {
 public:
-  /// Builds the file's root objects detached from the world (nothing wakes). On
-  /// failure nothing is left behind and `error` reads "<file>: <JSON location>:
-  /// <problem>".
-  static bool Build(Engine &engine, std::string_view contentPath,
-                    std::vector<GameObject *> &roots, std::string &error);
+    /// Builds the file's root objects detached from the world (nothing wakes). On
+    /// failure nothing is left behind and `error` reads "<file>: <JSON location>:
+    /// <problem>".
+    static bool Build(Engine& engine, std::string_view contentPath, std::vector<GameObject*>& roots,
+                      std::string& error);
 };
 
 } // namespace Platform

@@ -5,201 +5,181 @@
 namespace Platform {
 
 namespace {
-std::array<std::string, 32> &Names() {
-  static std::array<std::string, 32> names = [] {
-    std::array<std::string, 32> n;
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
-    return n;
-  }();
-  return names;
+std::array<std::string, 32>& Names() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
 }
 
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 } // namespace
 
-const std::string &LayerNames::Name(int layer) {
-  static const std::string none;
-  return layer >= 0 && layer < 32 ? Names()[static_cast<std::size_t>(layer)]
-                                  : none;
+const std::string& LayerNames::Name(int layer) {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? Names()[static_cast<std::size_t>(layer)] : none;
 }
 
 int LayerNames::Layer(std::string_view name) {
-  if (name.empty())
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (Names()[static_cast<std::size_t>(i)] == name) return i;
     return -1;
-  for (int i = 0; i < 32; ++i)
-    if (Names()[static_cast<std::size_t>(i)] == name)
-      return i;
-  return -1;
 }
 
 void LayerNames::Set(int layer, std::string name) {
-  if (layer >= 0 && layer < 32)
-    Names()[static_cast<std::size_t>(layer)] = std::move(name);
+    if (layer >= 0 && layer < 32) Names()[static_cast<std::size_t>(layer)] = std::move(name);
 }
 
-bool JsonReader::Numbers(const Json &j, int n, float *v,
-                         const std::string &at) {
-  if (!j.is_array() || static_cast<int>(j.size()) != n) {
-    Fail(at, "expected an array of " + std::to_string(n) + " numbers");
-    return false;
-  }
-  for (int i = 0; i < n; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) {
-      Fail(at + "/" + std::to_string(i), "expected a number");
-      return false;
-    }
-    v[i] = j[static_cast<std::size_t>(i)].get<float>();
-  }
-  return true;
-}
-
-bool JsonReader::ParseColor(const Json &j, Color &c, const std::string &at) {
-  if (j.is_string()) {
-    std::string s = j.get<std::string>();
-    if (!s.empty() && s[0] == '#')
-      s.erase(0, 1);
-    if (s.size() != 6 && s.size() != 8) {
-      Fail(at, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
-      return false;
-    }
-    float ch[4] = {0, 0, 0, 1};
-    for (std::size_t i = 0; i < s.size() / 2; ++i) {
-      int hi = HexDigit(s[2 * i]), lo = HexDigit(s[2 * i + 1]);
-      if (hi < 0 || lo < 0) {
-        Fail(at, "expected hexadecimal digits in the colour");
+bool JsonReader::Numbers(const Json& j, int n, float* v, const std::string& at) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+        Fail(at, "expected an array of " + std::to_string(n) + " numbers");
         return false;
-      }
-      ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
-    c = {ch[0], ch[1], ch[2], ch[3]};
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) {
+            Fail(at + "/" + std::to_string(i), "expected a number");
+            return false;
+        }
+        v[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
     return true;
-  }
-  if (j.is_array() && j.size() == 3) {
-    float v[3];
-    if (!Numbers(j, 3, v, at))
-      return false;
-    c = {v[0], v[1], v[2], 1};
-    return true;
-  }
-  float v[4];
-  if (!Numbers(j, 4, v, at))
-    return false;
-  c = {v[0], v[1], v[2], v[3]};
-  return true;
 }
 
-bool JsonReader::ParseMask(const Json &j, LayerMask &m, const std::string &at) {
-  if (j.is_number_integer()) {
-    long long v = j.get<long long>();
-    if (v < -2147483648LL || v > 0xFFFFFFFFLL) {
-      Fail(at, "layer mask out of 32 bits");
-      return false;
+bool JsonReader::ParseColor(const Json& j, Color& c, const std::string& at) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (!s.empty() && s[0] == '#') s.erase(0, 1);
+        if (s.size() != 6 && s.size() != 8) {
+            Fail(at, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
+            return false;
+        }
+        float ch[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i < s.size() / 2; ++i) {
+            int hi = HexDigit(s[2 * i]), lo = HexDigit(s[2 * i + 1]);
+            if (hi < 0 || lo < 0) {
+                Fail(at, "expected hexadecimal digits in the colour");
+                return false;
+            }
+            ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        c = {ch[0], ch[1], ch[2], ch[3]};
+        return true;
     }
-    m = LayerMask(static_cast<std::uint32_t>(v));
+    if (j.is_array() && j.size() == 3) {
+        float v[3];
+        if (!Numbers(j, 3, v, at)) return false;
+        c = {v[0], v[1], v[2], 1};
+        return true;
+    }
+    float v[4];
+    if (!Numbers(j, 4, v, at)) return false;
+    c = {v[0], v[1], v[2], v[3]};
     return true;
-  }
-  if (j.is_array()) {
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      const Json &e = j[i];
-      int layer = e.is_string() ? LayerNames::Layer(e.get<std::string>())
-                                : (e.is_number_integer() ? e.get<int>() : -1);
-      if (layer < 0 || layer > 31) {
-        Fail(at + "/" + std::to_string(i),
-             "expected a layer name or number 0..31");
+}
+
+bool JsonReader::ParseMask(const Json& j, LayerMask& m, const std::string& at) {
+    if (j.is_number_integer()) {
+        long long v = j.get<long long>();
+        if (v < -2147483648LL || v > 0xFFFFFFFFLL) {
+            Fail(at, "layer mask out of 32 bits");
+            return false;
+        }
+        m = LayerMask(static_cast<std::uint32_t>(v));
+        return true;
+    }
+    if (j.is_array()) {
+        std::uint32_t bits = 0;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const Json& e = j[i];
+            int layer = e.is_string() ? LayerNames::Layer(e.get<std::string>())
+                                      : (e.is_number_integer() ? e.get<int>() : -1);
+            if (layer < 0 || layer > 31) {
+                Fail(at + "/" + std::to_string(i), "expected a layer name or number 0..31");
+                return false;
+            }
+            bits |= 1u << layer;
+        }
+        m = LayerMask(bits);
+        return true;
+    }
+    Fail(at, "expected a layer mask (integer or list of layers)");
+    return false;
+}
+
+std::string ToJsonString(const Object& object, const JsonWriter::RefWriter& writeRef) {
+    OrderedJson j = OrderedJson::object();
+    JsonWriter w(j, writeRef);
+    object.Accept(w);
+    return j.dump();
+}
+
+bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file) {
+    try {
+        out = Json::parse(text.begin(), text.end());
+        return true;
+    } catch (const Json::parse_error& e) {
+        // Line and column of the byte where parsing stopped.
+        std::size_t pos = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        int line = 1, column = 1;
+        for (std::size_t i = 0; i < pos; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        auto colon = what.rfind(": ");
+        error = std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                ": malformed JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) + ")";
         return false;
-      }
-      bits |= 1u << layer;
     }
-    m = LayerMask(bits);
-    return true;
-  }
-  Fail(at, "expected a layer mask (integer or list of layers)");
-  return false;
 }
 
-std::string ToJsonString(const Object &object,
-                         const JsonWriter::RefWriter &writeRef) {
-  OrderedJson j = OrderedJson::object();
-  JsonWriter w(j, writeRef);
-  object.Accept(w);
-  return j.dump();
-}
-
-bool ParseJson(std::string_view text, Json &out, std::string &error,
-               std::string_view file) {
-  try {
-    out = Json::parse(text.begin(), text.end());
-    return true;
-  } catch (const Json::parse_error &e) {
-    // Line and column of the byte where parsing stopped.
-    std::size_t pos =
-        std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < pos; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
+bool ReadObject(const Json& j, Object& target, std::string& error, std::string_view location,
+                const JsonReader::RefResolver& resolve) {
+    if (!j.is_object()) {
+        error = std::string(location.empty() ? "/" : location) + ": expected an object";
+        return false;
     }
-    std::string what = e.what();
-    auto colon = what.rfind(": ");
-    error = std::string(file) + ":" + std::to_string(line) + ":" +
-            std::to_string(column) + ": malformed JSON (" +
-            (colon == std::string::npos ? what : what.substr(colon + 2)) + ")";
-    return false;
-  }
+    JsonReader check(j, std::string(location), true, resolve);
+    target.Accept(check);
+    if (check.Failed()) {
+        error = check.Error();
+        return false;
+    }
+    JsonReader apply(j, std::string(location), false, resolve);
+    target.Accept(apply);
+    if (apply.Failed()) {
+        error = apply.Error();
+        return false;
+    }
+    return true;
 }
 
-bool ReadObject(const Json &j, Object &target, std::string &error,
-                std::string_view location,
-                const JsonReader::RefResolver &resolve) {
-  if (!j.is_object()) {
-    error =
-        std::string(location.empty() ? "/" : location) + ": expected an object";
-    return false;
-  }
-  JsonReader check(j, std::string(location), true, resolve);
-  target.Accept(check);
-  if (check.Failed()) {
-    error = check.Error();
-    return false;
-  }
-  JsonReader apply(j, std::string(location), false, resolve);
-  target.Accept(apply);
-  if (apply.Failed()) {
-    error = apply.Error();
-    return false;
-  }
-  return true;
-}
-
-bool FromJsonString(std::string_view text, Object &target, std::string &error,
-                    std::string_view file,
-                    const JsonReader::RefResolver &resolve) {
-  Json j;
-  if (!ParseJson(text, j, error, file))
-    return false;
-  std::string problem;
-  if (!ReadObject(j, target, problem, "", resolve)) {
-    error = std::string(file) + ": " + problem;
-    return false;
-  }
-  return true;
+bool FromJsonString(std::string_view text, Object& target, std::string& error, std::string_view file,
+                    const JsonReader::RefResolver& resolve) {
+    Json j;
+    if (!ParseJson(text, j, error, file)) return false;
+    std::string problem;
+    if (!ReadObject(j, target, problem, "", resolve)) {
+        error = std::string(file) + ": " + problem;
+        return false;
+    }
+    return true;
 }
 
 } // namespace Platform

@@ -5,10 +5,11 @@
 // needs it), not in headers.
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -21,19 +22,22 @@ namespace Platform {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
+/// A reflected struct that is not an engine Object.
+template <class T>
+concept PlainData = !std::is_base_of_v<Object, T>;
+
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
 /// Layer names for masks written as lists of names (set by the collision layers
 /// asset).
 class LayerNames {
 public:
-  static const std::string &Name(int layer);
-  static int Layer(std::string_view name); ///< -1 when unknown
-  static void Set(int layer, std::string name);
+    static const std::string& Name(int layer);
+    static int Layer(std::string_view name); ///< -1 when unknown
+    static void Set(int layer, std::string name);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -43,68 +47,63 @@ public:
 /// are written through `writeRef` (null when unset).
 class JsonWriter {
 public:
-  using RefWriter = std::function<OrderedJson(const Object *)>;
-  explicit JsonWriter(OrderedJson &target, RefWriter refWriter = {})
-      : out(target), writeRef(std::move(refWriter)) {}
+    using RefWriter = std::function<OrderedJson(const Object*)>;
+    explicit JsonWriter(OrderedJson& target, RefWriter refWriter = {})
+        : out(target), writeRef(std::move(refWriter)) {}
 
-  template <class F> void operator()(const char *name, F &field) {
-    out[name] = Value(field);
-  }
+    template <class F> void operator()(const char* name, F& field) { out[name] = Value(field); }
 
-  template <class F> OrderedJson Value(const F &f) {
-    if constexpr (std::is_same_v<F, bool>) {
-      return f;
-    } else if constexpr (std::is_enum_v<F>) {
-      if constexpr (HasEnumNames<F>) {
-        std::string_view n = EnumToString(f);
-        if (!n.empty())
-          return std::string(n);
-      }
-      return static_cast<long long>(f);
-    } else if constexpr (std::is_arithmetic_v<F>) {
-      return f;
-    } else if constexpr (std::is_same_v<F, std::string>) {
-      return f;
-    } else if constexpr (std::is_same_v<F, Vec2>) {
-      return OrderedJson::array({f.x, f.y});
-    } else if constexpr (std::is_same_v<F, Vec3>) {
-      return OrderedJson::array({f.x, f.y, f.z});
-    } else if constexpr (std::is_same_v<F, Vec4>) {
-      return OrderedJson::array({f.x, f.y, f.z, f.w});
-    } else if constexpr (std::is_same_v<F, glm::ivec2>) {
-      return OrderedJson::array({f.x, f.y});
-    } else if constexpr (std::is_same_v<F, Quat>) {
-      Vec3 e = Math::ToEuler(f);
-      return OrderedJson::array({e.x, e.y, e.z});
-    } else if constexpr (std::is_same_v<F, Color>) {
-      return OrderedJson::array({f.r, f.g, f.b, f.a});
-    } else if constexpr (std::is_same_v<F, Rect>) {
-      return OrderedJson::array({f.x, f.y, f.width, f.height});
-    } else if constexpr (std::is_same_v<F, LayerMask>) {
-      return f.value;
-    } else if constexpr (IsRef<F>::value) {
-      Object *o = Object::Resolve(f.Id());
-      if (!o)
-        return nullptr;
-      return writeRef ? writeRef(o) : OrderedJson(nullptr);
-    } else if constexpr (IsVector<F>::value) {
-      OrderedJson a = OrderedJson::array();
-      for (const auto &item : f)
-        a.push_back(Value(item));
-      return a;
-    } else if constexpr (Reflectable<F>) {
-      OrderedJson o = OrderedJson::object();
-      JsonWriter nested(o, writeRef);
-      const_cast<F &>(f).Reflect(nested);
-      return o;
-    } else {
-      static_assert(sizeof(F) == 0, "field type cannot be written to JSON");
+    template <class F> OrderedJson Value(const F& f) {
+        if constexpr (std::is_same_v<F, bool>) {
+            return f;
+        } else if constexpr (std::is_enum_v<F>) {
+            if constexpr (HasEnumNames<F>) {
+                std::string_view n = EnumToString(f);
+                if (!n.empty()) return std::string(n);
+            }
+            return static_cast<long long>(f);
+        } else if constexpr (std::is_arithmetic_v<F>) {
+            return f;
+        } else if constexpr (std::is_same_v<F, std::string>) {
+            return f;
+        } else if constexpr (std::is_same_v<F, Vec2>) {
+            return OrderedJson::array({f.x, f.y});
+        } else if constexpr (std::is_same_v<F, Vec3>) {
+            return OrderedJson::array({f.x, f.y, f.z});
+        } else if constexpr (std::is_same_v<F, Vec4>) {
+            return OrderedJson::array({f.x, f.y, f.z, f.w});
+        } else if constexpr (std::is_same_v<F, glm::ivec2>) {
+            return OrderedJson::array({f.x, f.y});
+        } else if constexpr (std::is_same_v<F, Quat>) {
+            Vec3 e = Math::ToEuler(f);
+            return OrderedJson::array({e.x, e.y, e.z});
+        } else if constexpr (std::is_same_v<F, Color>) {
+            return OrderedJson::array({f.r, f.g, f.b, f.a});
+        } else if constexpr (std::is_same_v<F, Rect>) {
+            return OrderedJson::array({f.x, f.y, f.width, f.height});
+        } else if constexpr (std::is_same_v<F, LayerMask>) {
+            return f.value;
+        } else if constexpr (IsRef<F>::value) {
+            Object* o = Object::Resolve(f.Id());
+            if (!o) return nullptr;
+            return writeRef ? writeRef(o) : OrderedJson(nullptr);
+        } else if constexpr (IsVector<F>::value) {
+            OrderedJson a = OrderedJson::array();
+            for (const auto& item : f) a.push_back(Value(item));
+            return a;
+        } else if constexpr (Reflectable<F>) {
+            OrderedJson o = OrderedJson::object();
+            JsonWriter nested(o, writeRef);
+            const_cast<F&>(f).Reflect(nested);
+            return o;
+        } else {
+            static_assert(sizeof(F) == 0, "field type cannot be written to JSON");
+        }
     }
-  }
 
 private:
-  OrderedJson &out;
-  RefWriter writeRef;
+    OrderedJson& out;
+    RefWriter writeRef;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -116,196 +115,151 @@ private:
 /// caller can check before it changes anything.
 class JsonReader {
 public:
-  /// Resolves a reference member (an id or an asset path) to an object; null
-  /// for none. Sets `error` when it cannot.
-  using RefResolver =
-      std::function<Object *(const Json &value, std::string &error)>;
+    /// Resolves a reference member (an id or an asset path) to an object; null
+    /// for none. Sets `error` when it cannot.
+    using RefResolver = std::function<Object*(const Json& value, std::string& error)>;
 
-  JsonReader(const Json &source, std::string location, bool dryRun,
-             RefResolver resolver = {})
-      : in(source), where(std::move(location)), dry(dryRun),
-        resolve(std::move(resolver)) {}
+    JsonReader(const Json& source, std::string location, bool dryRun, RefResolver resolver = {})
+        : in(source), where(std::move(location)), dry(dryRun), resolve(std::move(resolver)) {}
 
-  template <class F> void operator()(const char *name, F &field) {
-    if (!error.empty() || !in.is_object())
-      return;
-    auto it = in.find(name);
-    if (it == in.end())
-      return;
-    Read(*it, field, where + "/" + name);
-  }
-
-  bool Failed() const { return !error.empty(); }
-  /// "<location>: <problem>" of the first failure.
-  const std::string &Error() const { return error; }
-  void Fail(const std::string &location, const std::string &problem) {
-    if (error.empty())
-      error = (location.empty() ? std::string("/") : location) + ": " + problem;
-  }
-
-  template <class F> void Read(const Json &j, F &f, const std::string &at) {
-    if constexpr (std::is_same_v<F, bool>) {
-      if (!j.is_boolean())
-        return Fail(at, "expected a boolean");
-      if (!dry)
-        f = j.get<bool>();
-    } else if constexpr (std::is_enum_v<F>) {
-      if (j.is_string()) {
-        auto v = EnumFromString<F>(j.get<std::string>());
-        if (!v)
-          return Fail(at, "unknown value \"" + j.get<std::string>() + "\"");
-        if (!dry)
-          f = *v;
-      } else if (j.is_number_integer()) {
-        if (!dry)
-          f = static_cast<F>(j.get<long long>());
-      } else {
-        return Fail(at, "expected an enumeration name or number");
-      }
-    } else if constexpr (std::is_integral_v<F>) {
-      if (!j.is_number_integer()) {
-        if (j.is_number_float() &&
-            j.get<double>() ==
-                static_cast<double>(static_cast<long long>(j.get<double>()))) {
-          if (!dry)
-            f = static_cast<F>(j.get<double>());
-          return;
-        }
-        return Fail(at, "expected an integer");
-      }
-      if (!dry)
-        f = static_cast<F>(j.get<long long>());
-    } else if constexpr (std::is_floating_point_v<F>) {
-      if (!j.is_number())
-        return Fail(at, "expected a number");
-      if (!dry)
-        f = j.get<F>();
-    } else if constexpr (std::is_same_v<F, std::string>) {
-      if (!j.is_string())
-        return Fail(at, "expected a string");
-      if (!dry)
-        f = j.get<std::string>();
-    } else if constexpr (std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3> ||
-                         std::is_same_v<F, Vec4> ||
-                         std::is_same_v<F, glm::ivec2>) {
-      constexpr int n = F::length();
-      float v[4];
-      if (!Numbers(j, n, v, at))
-        return;
-      if (!dry)
-        for (int i = 0; i < n; ++i)
-          f[i] = static_cast<typename F::value_type>(v[i]);
-    } else if constexpr (std::is_same_v<F, Quat>) {
-      float v[4];
-      if (j.is_array() && j.size() == 4) {
-        if (!Numbers(j, 4, v, at))
-          return;
-        if (!dry)
-          f = Math::SafeNormalize(Quat(v[3], v[0], v[1], v[2]));
-        return;
-      }
-      if (!Numbers(j, 3, v, at))
-        return;
-      if (!dry)
-        f = Math::Euler({v[0], v[1], v[2]});
-    } else if constexpr (std::is_same_v<F, Color>) {
-      Color c;
-      if (!ParseColor(j, c, at))
-        return;
-      if (!dry)
-        f = c;
-    } else if constexpr (std::is_same_v<F, Rect>) {
-      float v[4];
-      if (!Numbers(j, 4, v, at))
-        return;
-      if (!dry)
-        f = Rect{v[0], v[1], v[2], v[3]};
-    } else if constexpr (std::is_same_v<F, LayerMask>) {
-      LayerMask m;
-      if (!ParseMask(j, m, at))
-        return;
-      if (!dry)
-        f = m;
-    } else if constexpr (IsRef<F>::value) {
-      using T = std::remove_pointer_t<decltype(f.Get())>;
-      if (j.is_null()) {
-        if (!dry)
-          f.Reset();
-        return;
-      }
-      if (!resolve)
-        return Fail(at, "references cannot be resolved here");
-      std::string problem;
-      Object *o = resolve(j, problem);
-      if (!problem.empty())
-        return Fail(at, problem);
-      T *typed = Cast<T>(o);
-      if (o && !typed)
-        return Fail(at, "referenced object is a " + o->GetType().name +
-                            ", not the expected type");
-      if (!dry)
-        f = Ref<T>(typed);
-    } else if constexpr (IsVector<F>::value) {
-      if (!j.is_array())
-        return Fail(at, "expected an array");
-      using Item = typename F::value_type;
-      if (dry) {
-        Item probe{};
-        for (std::size_t i = 0; i < j.size() && error.empty(); ++i)
-          Read(j[i], probe, at + "/" + std::to_string(i));
-        return;
-      }
-      F result;
-      result.reserve(j.size());
-      for (std::size_t i = 0; i < j.size() && error.empty(); ++i) {
-        Item item{};
-        if (i < f.size())
-          item = f[i]; // nested structs keep members the file leaves out
-        Read(j[i], item, at + "/" + std::to_string(i));
-        result.push_back(std::move(item));
-      }
-      if (error.empty())
-        f = std::move(result);
-    } else if constexpr (Reflectable<F>) {
-      if (!j.is_object())
-        return Fail(at, "expected an object");
-      JsonReader nested(j, at, dry, resolve);
-      f.Reflect(nested);
-      if (nested.Failed() && error.empty())
-        error = nested.error;
-    } else {
-      static_assert(sizeof(F) == 0, "field type cannot be read from JSON");
+    template <class F> void operator()(const char* name, F& field) {
+        if (!error.empty() || !in.is_object()) return;
+        auto it = in.find(name);
+        if (it == in.end()) return;
+        Read(*it, field, where + "/" + name);
     }
-  }
+
+    bool Failed() const { return !error.empty(); }
+    /// "<location>: <problem>" of the first failure.
+    const std::string& Error() const { return error; }
+    void Fail(const std::string& location, const std::string& problem) {
+        if (error.empty()) error = (location.empty() ? std::string("/") : location) + ": " + problem;
+    }
+
+    template <class F> void Read(const Json& j, F& f, const std::string& at) {
+        if constexpr (std::is_same_v<F, bool>) {
+            if (!j.is_boolean()) return Fail(at, "expected a boolean");
+            if (!dry) f = j.get<bool>();
+        } else if constexpr (std::is_enum_v<F>) {
+            if (j.is_string()) {
+                auto v = EnumFromString<F>(j.get<std::string>());
+                if (!v) return Fail(at, "unknown value \"" + j.get<std::string>() + "\"");
+                if (!dry) f = *v;
+            } else if (j.is_number_integer()) {
+                if (!dry) f = static_cast<F>(j.get<long long>());
+            } else {
+                return Fail(at, "expected an enumeration name or number");
+            }
+        } else if constexpr (std::is_integral_v<F>) {
+            if (!j.is_number_integer()) {
+                if (j.is_number_float() &&
+                    j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+                    if (!dry) f = static_cast<F>(j.get<double>());
+                    return;
+                }
+                return Fail(at, "expected an integer");
+            }
+            if (!dry) f = static_cast<F>(j.get<long long>());
+        } else if constexpr (std::is_floating_point_v<F>) {
+            if (!j.is_number()) return Fail(at, "expected a number");
+            if (!dry) f = j.get<F>();
+        } else if constexpr (std::is_same_v<F, std::string>) {
+            if (!j.is_string()) return Fail(at, "expected a string");
+            if (!dry) f = j.get<std::string>();
+        } else if constexpr (std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3> || std::is_same_v<F, Vec4> ||
+                             std::is_same_v<F, glm::ivec2>) {
+            constexpr int n = F::length();
+            float v[4];
+            if (!Numbers(j, n, v, at)) return;
+            if (!dry)
+                for (int i = 0; i < n; ++i) f[i] = static_cast<typename F::value_type>(v[i]);
+        } else if constexpr (std::is_same_v<F, Quat>) {
+            float v[4];
+            if (j.is_array() && j.size() == 4) {
+                if (!Numbers(j, 4, v, at)) return;
+                if (!dry) f = Math::SafeNormalize(Quat(v[3], v[0], v[1], v[2]));
+                return;
+            }
+            if (!Numbers(j, 3, v, at)) return;
+            if (!dry) f = Math::Euler({v[0], v[1], v[2]});
+        } else if constexpr (std::is_same_v<F, Color>) {
+            Color c;
+            if (!ParseColor(j, c, at)) return;
+            if (!dry) f = c;
+        } else if constexpr (std::is_same_v<F, Rect>) {
+            float v[4];
+            if (!Numbers(j, 4, v, at)) return;
+            if (!dry) f = Rect{v[0], v[1], v[2], v[3]};
+        } else if constexpr (std::is_same_v<F, LayerMask>) {
+            LayerMask m;
+            if (!ParseMask(j, m, at)) return;
+            if (!dry) f = m;
+        } else if constexpr (IsRef<F>::value) {
+            using T = std::remove_pointer_t<decltype(f.Get())>;
+            if (j.is_null()) {
+                if (!dry) f.Reset();
+                return;
+            }
+            if (!resolve) return Fail(at, "references cannot be resolved here");
+            std::string problem;
+            Object* o = resolve(j, problem);
+            if (!problem.empty()) return Fail(at, problem);
+            T* typed = Cast<T>(o);
+            if (o && !typed)
+                return Fail(at, "referenced object is a " + o->GetType().name + ", not the expected type");
+            if (!dry) f = Ref<T>(typed);
+        } else if constexpr (IsVector<F>::value) {
+            if (!j.is_array()) return Fail(at, "expected an array");
+            using Item = typename F::value_type;
+            if (dry) {
+                Item probe{};
+                for (std::size_t i = 0; i < j.size() && error.empty(); ++i)
+                    Read(j[i], probe, at + "/" + std::to_string(i));
+                return;
+            }
+            F result;
+            result.reserve(j.size());
+            for (std::size_t i = 0; i < j.size() && error.empty(); ++i) {
+                Item item{};
+                if (i < f.size()) item = f[i]; // nested structs keep members the file leaves out
+                Read(j[i], item, at + "/" + std::to_string(i));
+                result.push_back(std::move(item));
+            }
+            if (error.empty()) f = std::move(result);
+        } else if constexpr (Reflectable<F>) {
+            if (!j.is_object()) return Fail(at, "expected an object");
+            JsonReader nested(j, at, dry, resolve);
+            f.Reflect(nested);
+            if (nested.Failed() && error.empty()) error = nested.error;
+        } else {
+            static_assert(sizeof(F) == 0, "field type cannot be read from JSON");
+        }
+    }
 
 private:
-  template <class T> static T *Cast(Object *o) {
-    if (!o)
-      return nullptr;
-    if (T *t = dynamic_cast<T *>(o))
-      return t;
-    // A reference to an object fills a component field with its first such
-    // component, and a reference to a component fills an object field with its
-    // owner.
-    if constexpr (std::is_base_of_v<Component, T>) {
-      if (auto *go = dynamic_cast<GameObject *>(o))
-        return go->GetComponent<T>();
+    template <class T> static T* Cast(Object* o) {
+        if (!o) return nullptr;
+        if (T* t = dynamic_cast<T*>(o)) return t;
+        // A reference to an object fills a component field with its first such
+        // component, and a reference to a component fills an object field with its
+        // owner.
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) return go->GetComponent<T>();
+        }
+        if constexpr (std::is_same_v<T, GameObject>) {
+            if (auto* c = dynamic_cast<Component*>(o)) return &c->GetGameObject();
+        }
+        return nullptr;
     }
-    if constexpr (std::is_same_v<T, GameObject>) {
-      if (auto *c = dynamic_cast<Component *>(o))
-        return &c->GetGameObject();
-    }
-    return nullptr;
-  }
-  bool Numbers(const Json &j, int n, float *v, const std::string &at);
-  bool ParseColor(const Json &j, Color &c, const std::string &at);
-  bool ParseMask(const Json &j, LayerMask &m, const std::string &at);
+    bool Numbers(const Json& j, int n, float* v, const std::string& at);
+    bool ParseColor(const Json& j, Color& c, const std::string& at);
+    bool ParseMask(const Json& j, LayerMask& m, const std::string& at);
 
-  const Json &in;
-  std::string where;
-  bool dry;
-  RefResolver resolve;
-  std::string error;
+    const Json& in;
+    std::string where;
+    bool dry;
+    RefResolver resolve;
+    std::string error;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -314,86 +268,78 @@ private:
 /// First pass of a copy: remembers where each field of the source lives.
 class FieldCollector {
 public:
-  template <class F> void operator()(const char *, F &field) {
-    fields.push_back(&field);
-  }
-  std::vector<const void *> fields;
+    template <class F> void operator()(const char*, F& field) { fields.push_back(&field); }
+    std::vector<const void*> fields;
 };
 
 /// Second pass: assigns each field of the destination from the collected source
 /// field (same type and order, since both objects have the same type).
 class FieldCopier {
 public:
-  explicit FieldCopier(const std::vector<const void *> &source)
-      : from(source) {}
-  template <class F> void operator()(const char *, F &field) {
-    if (next < from.size())
-      field = *static_cast<const F *>(from[next++]);
-  }
+    explicit FieldCopier(const std::vector<const void*>& source) : from(source) {}
+    template <class F> void operator()(const char*, F& field) {
+        if (next < from.size()) field = *static_cast<const F*>(from[next++]);
+    }
 
 private:
-  const std::vector<const void *> &from;
-  std::size_t next = 0;
+    const std::vector<const void*>& from;
+    std::size_t next = 0;
 };
 
 /// Visits every reference (including those in lists and nested structs) so that
 /// a copy can point them into itself.
 class RefVisitor {
 public:
-  explicit RefVisitor(std::function<Object *(Object *)> remapFn)
-      : remap(std::move(remapFn)) {}
-  template <class F> void operator()(const char *, F &field) { Visit(field); }
+    explicit RefVisitor(std::function<Object*(Object*)> remapFn) : remap(std::move(remapFn)) {}
+    template <class F> void operator()(const char*, F& field) { Visit(field); }
 
 private:
-  template <class F> void Visit(F &f) {
-    if constexpr (IsRef<F>::value) {
-      using T = std::remove_pointer_t<decltype(f.Get())>;
-      if (Object *o = f.Get()) {
-        Object *mapped = remap(o);
-        if (mapped != o)
-          f = Ref<T>(dynamic_cast<T *>(mapped));
-      }
-    } else if constexpr (IsVector<F>::value) {
-      if constexpr (IsRef<typename F::value_type>::value ||
-                    Reflectable<typename F::value_type>)
-        for (auto &item : f)
-          Visit(item);
-    } else if constexpr (Reflectable<F>) {
-      f.Reflect(*this);
+    template <class F> void Visit(F& f) {
+        if constexpr (IsRef<F>::value) {
+            using T = std::remove_pointer_t<decltype(f.Get())>;
+            if (Object* o = f.Get()) {
+                Object* mapped = remap(o);
+                if (mapped != o) f = Ref<T>(dynamic_cast<T*>(mapped));
+            }
+        } else if constexpr (IsVector<F>::value) {
+            if constexpr (IsRef<typename F::value_type>::value || Reflectable<typename F::value_type>)
+                for (auto& item : f) Visit(item);
+        } else if constexpr (Reflectable<F>) {
+            f.Reflect(*this);
+        }
     }
-  }
-  std::function<Object *(Object *)> remap;
+    std::function<Object*(Object*)> remap;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Type information
 
 namespace Detail {
-template <class T> constexpr bool HasStaticType = requires { T::StaticType(); };
+template <class T> constexpr bool HasStaticType = requires {
+    T::StaticType();
+};
 
-template <class T> TypeInfo MakeTypeInfo(const char *fullName) {
-  TypeInfo info;
-  std::string full = fullName;
-  auto dot = full.rfind('.');
-  info.fullName = full;
-  info.name = dot == std::string::npos ? full : full.substr(dot + 1);
-  if constexpr (!std::is_same_v<T, Object> && HasStaticType<typename T::Base>)
-    info.base = &T::Base::StaticType();
-  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-    info.factory = []() -> Object * { return new T(); };
-  if constexpr (std::is_base_of_v<Component, T>) {
-    info.isComponent = true;
-    info.executionOrder = T::executionOrder;
-    info.hooks.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate),
-                                             decltype(&Component::FixedUpdate)>;
-    info.hooks.update =
-        !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
-    info.hooks.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate),
-                                            decltype(&Component::LateUpdate)>;
-    info.hooks.animatorIK = !std::is_same_v<decltype(&T::OnAnimatorIK),
-                                            decltype(&Component::OnAnimatorIK)>;
-  }
-  return info;
+template <class T> TypeInfo MakeTypeInfo(const char* fullName) {
+    TypeInfo info;
+    std::string full = fullName;
+    auto dot = full.rfind('.');
+    info.fullName = full;
+    info.name = dot == std::string::npos ? full : full.substr(dot + 1);
+    if constexpr (!std::is_same_v<T, Object> && HasStaticType<typename T::Base>)
+        info.base = &T::Base::StaticType();
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info.factory = []() -> Object* { return new T(); };
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.isComponent = true;
+        info.executionOrder = T::executionOrder;
+        info.hooks.fixedUpdate =
+            !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
+        info.hooks.update = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+        info.hooks.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
+        info.hooks.animatorIK =
+            !std::is_same_v<decltype(&T::OnAnimatorIK), decltype(&Component::OnAnimatorIK)>;
+    }
+    return info;
 }
 } // namespace Detail
 
@@ -402,51 +348,43 @@ template <class T> TypeInfo MakeTypeInfo(const char *fullName) {
 
 /// One-line JSON (no spaces) of an object's or struct's fields in declared
 /// order.
-std::string ToJsonString(const Object &object,
-                         const JsonWriter::RefWriter &writeRef = {});
-template <class T>
-requires(!std::is_base_of_v<Object, T>) std::string
-    ToJsonString(const T &value) {
-  OrderedJson j = OrderedJson::object();
-  JsonWriter w(j);
-  const_cast<T &>(value).Reflect(w);
-  return j.dump();
+std::string ToJsonString(const Object& object, const JsonWriter::RefWriter& writeRef = {});
+template <PlainData T> std::string ToJsonString(const T& value) {
+    OrderedJson j = OrderedJson::object();
+    JsonWriter w(j);
+    const_cast<T&>(value).Reflect(w);
+    return j.dump();
 }
 
 /// Parses `text` and reads it into `target`. On failure `target` is unchanged
 /// and `error` reads
 /// "<file>:<line>:<column>: <problem>" for syntax errors or "<file>: <JSON
 /// location>: <problem>".
-bool FromJsonString(std::string_view text, Object &target, std::string &error,
-                    std::string_view file = "<string>",
-                    const JsonReader::RefResolver &resolve = {});
-bool ParseJson(std::string_view text, Json &out, std::string &error,
-               std::string_view file);
+bool FromJsonString(std::string_view text, Object& target, std::string& error,
+                    std::string_view file = "<string>", const JsonReader::RefResolver& resolve = {});
+bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file);
 /// Reads an already parsed object into `target`, all or nothing.
-bool ReadObject(const Json &j, Object &target, std::string &error,
-                std::string_view location,
-                const JsonReader::RefResolver &resolve = {});
+bool ReadObject(const Json& j, Object& target, std::string& error, std::string_view location,
+                const JsonReader::RefResolver& resolve = {});
 
-template <class T>
-requires(!std::is_base_of_v<Object, T>) bool FromJsonString(
-    std::string_view text, T &target, std::string &error,
-    std::string_view file = "<string>") {
-  Json j;
-  if (!ParseJson(text, j, error, file))
-    return false;
-  if (!j.is_object()) {
-    error = std::string(file) + ": /: expected an object";
-    return false;
-  }
-  JsonReader check(j, "", true);
-  target.Reflect(check);
-  if (check.Failed()) {
-    error = std::string(file) + ": " + check.Error();
-    return false;
-  }
-  JsonReader apply(j, "", false);
-  target.Reflect(apply);
-  return true;
+template <PlainData T>
+bool FromJsonString(std::string_view text, T& target, std::string& error,
+                    std::string_view file = "<string>") {
+    Json j;
+    if (!ParseJson(text, j, error, file)) return false;
+    if (!j.is_object()) {
+        error = std::string(file) + ": /: expected an object";
+        return false;
+    }
+    JsonReader check(j, "", true);
+    target.Reflect(check);
+    if (check.Failed()) {
+        error = std::string(file) + ": " + check.Error();
+        return false;
+    }
+    JsonReader apply(j, "", false);
+    target.Reflect(apply);
+    return true;
 }
 
 } // namespace Platform
