@@ -1,0 +1,230 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/RenderSystem.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr int defaultWidth = 540;
+constexpr int defaultHeight = 960;
+
+bool HasDisplayVariable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// Starts and stops SDL video once to see whether it can run with the current driver choice.
+bool VideoStarts(const char* driver) {
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+    return ok;
+}
+
+const bool registered = [] {
+    Backends::Register(
+        "sdl", 10, [] { return std::make_unique<SdlBackend>(false); }, &SdlBackend::DisplayAvailable);
+    // Never the default: the application picks it for screenshots when there is no display.
+    Backends::Register(
+        "offscreen", -10, [] { return std::make_unique<SdlBackend>(true); }, &SdlBackend::OffscreenAvailable);
+    return true;
+}();
+
+} // namespace
+
+SdlBackend::SdlBackend(bool offscreenDriver) : offscreen(offscreenDriver) {}
+
+SdlBackend::~SdlBackend() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_Quit();
+}
+
+bool SdlBackend::DisplayAvailable() {
+    return HasDisplayVariable() && VideoStarts(nullptr);
+}
+
+bool SdlBackend::OffscreenAvailable() {
+    return VideoStarts("offscreen");
+}
+
+bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("Window: SDL video does not start: {}", SDL_GetError());
+        return false;
+    }
+    sdlStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    int w = options.screenWidth > 0 ? options.screenWidth : defaultWidth;
+    int h = options.screenHeight > 0 ? options.screenHeight : defaultHeight;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (offscreen) flags = SDL_WINDOW_OPENGL;
+    window = SDL_CreateWindow("Gravik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        Log::Error("Window: cannot open a {}x{} window: {}", w, h, SDL_GetError());
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error("Window: no OpenGL ES 3.0 context: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    // Vsync; adaptive first where the driver has it.
+    if (!offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (offscreen) SDL_GL_SetSwapInterval(0);
+
+    float displayDpi = 0;
+    if (options.dpi > 0)
+        dpi = options.dpi;
+    else if (SDL_GetDisplayDPI(0, &displayDpi, nullptr, nullptr) == 0 && displayDpi > 0)
+        dpi = displayDpi;
+    else
+        dpi = 96;
+    UpdateScreen(engine);
+
+    if (!engine.Get<RenderSystem>().AttachGpu()) return false;
+    StartAudio();
+    screenshotPath = options.screenshot;
+    screenshotFrame = options.frames;
+    lastCounter = SDL_GetPerformanceCounter();
+    const char* video = SDL_GetCurrentVideoDriver();
+    Log::Debug("Window: {}x{} pixels, {} video, {} audio", engine.ScreenData().width,
+               engine.ScreenData().height, video ? video : "?", audioDriver);
+    return true;
+}
+
+void SdlBackend::StartAudio() {
+    auto tryDriver = [this](const char* driver) {
+        if (driver) SDL_SetHintWithPriority("SDL_AUDIODRIVER", driver, SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        // The mixer opens its own device on the driver chosen here.
+        SDL_CloseAudioDevice(device);
+        const char* name = SDL_GetCurrentAudioDriver();
+        audioDriver = name ? name : "";
+        return true;
+    };
+    if (!offscreen && tryDriver(nullptr)) return;
+    if (!offscreen) Log::Message("Audio: no sound device ({}), playing silently", SDL_GetError());
+    if (!tryDriver("dummy"))
+        Log::Warning("Audio: even the dummy audio driver does not start: {}", SDL_GetError());
+}
+
+void SdlBackend::UpdateScreen(Engine& engine) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;
+    ScreenState& screen = engine.ScreenData();
+    if (screen.width != dw || screen.height != dh || screen.dpi != dpi) screen.Set(dw, dh, dpi);
+}
+
+bool SdlBackend::PollEvents(Engine& engine) {
+    SDL_Event event;
+    bool running = true;
+    while (SDL_PollEvent(&event))
+        if (!HandleEvent(engine, event)) running = false;
+    return running;
+}
+
+bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        engine.RequestQuit();
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreen(engine);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!engine.Focused()) engine.SetFocused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (engine.Focused()) engine.SetFocused(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            engine.RequestQuit();
+            return false;
+        default:
+            break;
+        }
+        return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+        if (engine.Focused()) engine.SetFocused(false);
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        if (!engine.Focused()) engine.SetFocused(true);
+        return true;
+    default:
+        return true;
+    }
+}
+
+float SdlBackend::FrameDelta() {
+    if (offscreen) return 1.0f / 60.0f;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double delta =
+        static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter = now;
+    if (delta <= 0 || delta > 1.0) delta = 1.0 / 60.0;
+    return static_cast<float>(delta);
+}
+
+void SdlBackend::EndFrame(Engine& engine) {
+    ++framesDrawn;
+    if (!screenshotPath.empty() && !screenshotWritten && framesDrawn == screenshotFrame) {
+        screenshotWritten = true;
+        if (engine.Get<RenderSystem>().SaveScreenshot(screenshotPath))
+            Log::Message("Screenshot written to {}", screenshotPath);
+    }
+    SDL_GL_SwapWindow(window);
+}
+
+void SdlBackend::Stop(Engine& engine) {
+    RenderSystem& renderer = engine.Get<RenderSystem>();
+    if (!screenshotPath.empty() && !screenshotWritten && context) {
+        // The run ended by time or quit: draw the final state once more and keep it.
+        screenshotWritten = true;
+        renderer.Render(engine.ScreenData().width, engine.ScreenData().height);
+        if (renderer.SaveScreenshot(screenshotPath)) Log::Message("Screenshot written to {}", screenshotPath);
+    }
+    if (context) renderer.DetachGpu();
+    if (context) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (sdlStarted) SDL_Quit();
+    sdlStarted = false;
+}
+
+} // namespace Platform

@@ -1,0 +1,265 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/GlesRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+
+namespace Platform {
+
+namespace {
+
+// The six planes of a view-projection matrix, each (normal, distance) with the inside positive.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (Vec4& p : planes) {
+            float len = glm::length(Vec3(p));
+            if (len > 0) p /= len;
+        }
+    }
+    bool Sees(const Vec3& center, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+Vec4 ToVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+const Material& DefaultMaterial() {
+    static const Material* material = new Material();
+    return *material;
+}
+
+} // namespace
+
+RenderSystem::RenderSystem(Engine& e) : engine(e) {}
+
+RenderSystem::~RenderSystem() {
+    for (Renderer* r : renderers) r->drawIndex = -1;
+    if (renderHook) engine.RemoveHook(renderHook);
+}
+
+void RenderSystem::Add(Renderer& renderer) {
+    if (renderer.drawIndex >= 0) return;
+    renderer.drawIndex = static_cast<int>(renderers.size());
+    renderers.push_back(&renderer);
+}
+
+void RenderSystem::Remove(Renderer& renderer) {
+    int index = renderer.drawIndex;
+    if (index < 0 || index >= static_cast<int>(renderers.size()) || renderers[index] != &renderer) return;
+    // Later renderers keep their order so that the draw list stays in enable order.
+    renderers.erase(renderers.begin() + index);
+    for (int i = index; i < static_cast<int>(renderers.size()); ++i) renderers[i]->drawIndex = i;
+    renderer.drawIndex = -1;
+    renderer.visible = false;
+}
+
+void RenderSystem::AddLight(Light& light) {
+    if (std::find(lights.begin(), lights.end(), &light) == lights.end()) lights.push_back(&light);
+}
+
+void RenderSystem::RemoveLight(Light& light) {
+    std::erase(lights, &light);
+}
+
+ViewSetup RenderSystem::ResolveView(float aspect) {
+    ViewSetup view;
+    GameObject* camera = As<GameObject>(Object::Resolve(cameraObject));
+    if (!camera || !camera->ActiveInHierarchy() || !camera->CompareTag("MainCamera")) {
+        camera = engine.FindWithTag("MainCamera");
+        cameraObject = camera ? camera->Id() : ObjectId{};
+    }
+    if (!camera) return view;
+    const Transform& t = camera->GetTransform();
+    // Camera space looks down -Z: mirror the object's +Z forward.
+    view.view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * t.WorldToLocal();
+    view.position = t.Position();
+    view.projection = glm::perspective(glm::radians(view.fieldOfView), aspect > 0 ? aspect : 1.0f,
+                                       view.nearClip, view.farClip);
+    view.valid = true;
+    return view;
+}
+
+const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVisibility) {
+    list.view = view;
+    list.batches.clear();
+    list.instances.clear();
+    list.triangles = 0;
+    list.culled = 0;
+    keys.clear();
+    pending.clear();
+    becameVisible.clear();
+    becameInvisible.clear();
+
+    // Environment and the main light.
+    const RenderSettings& settings = engine.Get<RenderSettings>();
+    const RenderEnvironment& env = settings.environment;
+    settings.AmbientColors(list.ambientSky, list.ambientEquator, list.ambientGround);
+    settings.SkyColors(view.background, list.skyTop, list.skyHorizon);
+    list.fog = env.fog;
+    list.fogMode = static_cast<int>(env.fogMode);
+    list.fogColor = env.fogColor;
+    list.fogStart = env.fogStartDistance;
+    list.fogEnd = env.fogEndDistance;
+    list.fogDensity = env.fogDensity;
+    list.lightColor = Color::Black();
+    float brightest = -1;
+    for (Light* light : lights) {
+        if (light->intensity <= brightest) continue;
+        brightest = light->intensity;
+        list.lightDirection = light->Direction();
+        list.lightColor = light->color * light->intensity;
+        list.lightColor.a = 1;
+    }
+
+    Frustum frustum(view.projection * view.view);
+    int lastKey = -1;
+    for (int i = 0; i < static_cast<int>(renderers.size()); ++i) {
+        Renderer& r = *renderers[i];
+        const Mesh* mesh = r.CurrentMesh();
+        bool seen = false;
+        if (mesh && mesh->TriangleCount() > 0 && view.valid) {
+            const Mat4& model = r.GetTransform().LocalToWorld();
+            Vec3 center = Vec3(model * Vec4(mesh->BoundsCenter(), 1));
+            float scale = std::max(
+                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            seen = frustum.Sees(center, mesh->BoundsRadius() * scale);
+            if (!seen) ++list.culled;
+        }
+        if (notifyVisibility && seen != r.visible) (seen ? becameVisible : becameInvisible).push_back(r.Id());
+        r.visible = seen;
+        if (!seen) continue;
+        const Material* material = r.DisplayedMaterial(0);
+        bool unlit = material && material->unlit;
+        if (lastKey < 0 || keys[lastKey].mesh != mesh || keys[lastKey].unlit != unlit) {
+            lastKey = -1;
+            for (int k = 0; k < static_cast<int>(keys.size()); ++k)
+                if (keys[k].mesh == mesh && keys[k].unlit == unlit) lastKey = k;
+            if (lastKey < 0) {
+                lastKey = static_cast<int>(keys.size());
+                keys.push_back({mesh, unlit});
+            }
+        }
+        pending.push_back({lastKey, i});
+    }
+
+    // Group instances by batch, keeping the renderers' order inside each batch.
+    list.batches.resize(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) list.batches[k] = {keys[k].mesh, keys[k].unlit, 0, 0};
+    for (const Pending& p : pending) ++list.batches[p.batch].count;
+    int offset = 0;
+    fill.assign(keys.size(), 0);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        list.batches[k].first = offset;
+        fill[k] = offset;
+        offset += list.batches[k].count;
+        list.triangles += list.batches[k].count * keys[k].mesh->TriangleCount();
+    }
+    list.instances.resize(pending.size());
+    for (const Pending& p : pending) {
+        Renderer& r = *renderers[p.renderer];
+        const Material* m = r.DisplayedMaterial(0);
+        if (!m) m = &DefaultMaterial();
+        InstanceData& d = list.instances[fill[p.batch]++];
+        d.model = r.GetTransform().LocalToWorld();
+        d.color = ToVec(m->color);
+        d.shadowColor = ToVec(m->shadowColor);
+        d.rimColor = ToVec(m->rimColor);
+    }
+
+    if (notifyVisibility) {
+        auto notify = [](const std::vector<ObjectId>& ids, bool visible) {
+            for (ObjectId id : ids) {
+                auto* r = As<Renderer>(Object::Resolve(id));
+                if (!r) continue;
+                GameObject& go = r->GetGameObject();
+                for (std::size_t c = 0; c < go.Components().size(); ++c) {
+                    Component* comp = go.Components()[c].get();
+                    if (visible)
+                        comp->OnBecameVisible();
+                    else
+                        comp->OnBecameInvisible();
+                }
+            }
+        };
+        notify(becameVisible, true);
+        notify(becameInvisible, false);
+    }
+    return list;
+}
+
+bool RenderSystem::AttachGpu() {
+    if (gpu) return true;
+    auto created = std::make_unique<GlesRenderer>();
+    if (!created->Init()) return false;
+    gpu = std::move(created);
+    if (!renderHook)
+        renderHook = engine.AddHook(EngineStage::Render, 0, [this] {
+            Render(engine.ScreenData().width, engine.ScreenData().height);
+        });
+    return true;
+}
+
+void RenderSystem::DetachGpu() {
+    if (renderHook) engine.RemoveHook(renderHook);
+    renderHook = 0;
+    gpu.reset();
+}
+
+void RenderSystem::Render(int width, int height) {
+    if (!gpu) return;
+    lastWidth = width;
+    lastHeight = height;
+    ViewSetup view = ResolveView(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    const DrawList& drawn = BuildDrawList(view, true);
+    stats = {};
+    gpu->DrawWorld(drawn, width, height, stats);
+    stats.instances = static_cast<int>(drawn.instances.size());
+    stats.culled = drawn.culled;
+    stats.batches = static_cast<int>(drawn.batches.size());
+}
+
+void RenderSystem::AddOverlayCost(int drawCalls, int triangles) {
+    stats.drawCalls += drawCalls;
+    stats.triangles += triangles;
+}
+
+bool RenderSystem::ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba) {
+    if (!gpu || lastWidth <= 0 || lastHeight <= 0) return false;
+    width = lastWidth;
+    height = lastHeight;
+    gpu->ReadPixels(width, height, rgba);
+    return true;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels;
+    if (!ReadPixels(w, h, pixels)) {
+        Log::Error("Screenshot: nothing was drawn, cannot write '{}'", path);
+        return false;
+    }
+    return WritePng(path, w, h, pixels);
+}
+
+} // namespace Platform

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
+#include "platform/render/Mesh.h"
+
+namespace Platform {
+
+class Renderer;
+class Light;
+class GlesRenderer;
+
+/// Where the world is seen from this frame.
+struct ViewSetup {
+    Mat4 view{1};       ///< world to camera (camera looks down -Z, right-handed)
+    Mat4 projection{1}; ///< camera to clip space
+    Vec3 position{0};
+    Color background{0.2f, 0.3f, 0.45f, 1};
+    float fieldOfView = 60; ///< vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    bool valid = false; ///< false: no camera, nothing but the background is drawn
+};
+
+/// Per-instance data the shaders read: the model matrix and the three toon colours.
+struct InstanceData {
+    Mat4 model;
+    Vec4 color;
+    Vec4 shadowColor;
+    Vec4 rimColor;
+};
+
+/// Identical meshes with the same shading, drawn with one instanced call.
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    bool unlit = false;
+    int first = 0; ///< first instance in DrawList::instances
+    int count = 0;
+};
+
+/// Everything the GPU needs to draw the world for one frame, rebuilt each frame without
+/// allocating once warm.
+struct DrawList {
+    ViewSetup view;
+    std::vector<DrawBatch> batches;
+    std::vector<InstanceData> instances;
+    Vec3 lightDirection{0, -1, 0};     ///< the way the main light travels
+    Color lightColor = Color::Black(); ///< colour times intensity; black without a light
+    Color ambientSky, ambientEquator, ambientGround;
+    Color skyTop, skyHorizon;
+    bool fog = false;
+    int fogMode = 3;
+    Color fogColor;
+    float fogStart = 0, fogEnd = 300, fogDensity = 0.01f;
+    int triangles = 0; ///< world triangles in the list
+    int culled = 0;    ///< renderers left out because the camera cannot see them
+};
+
+/// What the last drawn frame cost.
+struct RenderStats {
+    int drawCalls = 0; ///< every draw call: sky, instanced world batches, canvas
+    int triangles = 0;
+    int instances = 0; ///< world renderers drawn
+    int culled = 0;
+    int batches = 0;
+};
+
+/// The engine's renderer: keeps the enabled renderers, builds the frame's draw list (no GPU needed,
+/// so headless runs and tests can read it) and, once a GPU context is attached by the backend,
+/// draws the world and the canvas at the Render stage.
+class RenderSystem : public EngineSubsystem {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+
+    /// Called by Renderer when it becomes active and enabled / stops being.
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    int RendererCount() const { return static_cast<int>(renderers.size()); }
+    /// Called by Light in the same way; the brightest registered light lights the world.
+    void AddLight(Light& light);
+    void RemoveLight(Light& light);
+
+    /// The view of the main camera for a viewport of `aspect` (width / height).
+    ViewSetup ResolveView(float aspect);
+    /// Builds the draw list for `view`: frustum culling, grouping of identical meshes, material
+    /// colours. With `notifyVisibility`, renderers whose visibility changed get their object's
+    /// OnBecameVisible / OnBecameInvisible after the list is built.
+    const DrawList& BuildDrawList(const ViewSetup& view, bool notifyVisibility = false);
+    const DrawList& LastDrawList() const { return list; }
+
+    /// Makes the GPU renderer for the current GL ES 3 context and draws every frame from now on.
+    /// False, with one error line, when the shaders cannot be built.
+    bool AttachGpu();
+    /// Destroys the GPU objects (call while the context is still current).
+    void DetachGpu();
+    bool HasGpu() const { return gpu != nullptr; }
+    /// Draws the world and the canvas into the current framebuffer of `width` x `height` pixels.
+    void Render(int width, int height);
+    /// The pixels of the last frame drawn, RGBA rows from the top. Empty without a GPU.
+    bool ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba);
+    /// Writes the last frame drawn to a PNG file; false, with one error line, on failure.
+    bool SaveScreenshot(const std::string& path);
+
+    const RenderStats& Stats() const { return stats; }
+    /// Extra draw calls and triangles made by overlays drawn this frame (the canvas).
+    void AddOverlayCost(int drawCalls, int triangles);
+
+private:
+    struct BatchKey {
+        const Mesh* mesh;
+        bool unlit;
+    };
+    struct Pending {
+        int batch;
+        int renderer;
+    };
+    Engine& engine;
+    std::vector<Renderer*> renderers;
+    std::vector<Light*> lights;
+    DrawList list;
+    std::vector<BatchKey> keys;
+    std::vector<Pending> pending;
+    std::vector<int> fill;
+    std::vector<ObjectId> becameVisible, becameInvisible;
+    ObjectId cameraObject;
+    RenderStats stats;
+    std::unique_ptr<GlesRenderer> gpu;
+    Engine::HookId renderHook = 0;
+    int lastWidth = 0, lastHeight = 0;
+};
+
+} // namespace Platform
