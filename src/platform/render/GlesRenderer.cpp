@@ -71,8 +71,9 @@ void main() {
         float ndl = dot(n, -uLightDir);
         float lit = smoothstep(0.0, 0.06, ndl);
         vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-        vec3 albedo = mix(vShadow.rgb, vColor.rgb, lit);
-        color = albedo * (ambient + uLightColor * lit);
+        // The side turned from the light takes the authored shadow colour; light tints the lit side
+        // and ambient lifts both.
+        color = mix(vShadow.rgb, vColor.rgb * uLightColor, lit) + mix(vShadow.rgb, vColor.rgb, lit) * ambient;
         float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
         color += vRim.rgb * vRim.a * smoothstep(0.45, 0.6, rim);
     }

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "OffscreenFixture.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+
+using namespace Platform;
+
+namespace {
+
+class GlesRendererTest : public Testing::OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        if (IsSkipped()) return;
+        GameObject& cam = Make("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 0, -10});
+        // The light shines along the camera's view, so faces turned to the camera are fully lit.
+        Make("Sun").AddComponent<Light>();
+        RenderEnvironment& env = RenderSettings::Current();
+        env.ambientMode = AmbientMode::Flat;
+        env.ambientSkyColor = Color::Black();
+        auto sky = std::make_unique<Material>();
+        sky->color = Color(0.1f, 0.5f, 0.9f, 1);
+        sky->SetColor("_HorizonColor", Color(0.9f, 0.9f, 0.8f, 1));
+        env.skyboxMaterial =
+            static_cast<Material*>(&GetEngine().Assets().Add("materials/Sky.json", std::move(sky)));
+    }
+    MeshRenderer& Box(Color color) {
+        auto& r = Make("Box").AddComponent<MeshRenderer>();
+        r.GetTransform().SetLocalScale(Vec3(3));
+        r.GetMaterial(0)->color = color;
+        r.GetMaterial(0)->shadowColor = Color(0, 0, 0.2f, 1);
+        return r;
+    }
+    static void ExpectNear(Pixel p, Color c, int tolerance = 3) {
+        EXPECT_NEAR(p.r, Testing::Byte(c.r), tolerance);
+        EXPECT_NEAR(p.g, Testing::Byte(c.g), tolerance);
+        EXPECT_NEAR(p.b, Testing::Byte(c.b), tolerance);
+    }
+};
+
+TEST_F(GlesRendererTest, SkyTopAndLitFaceTowardsTheCamera) {
+    Box(Color(0.8f, 0.2f, 0.2f, 1));
+    Frames(1);
+    ASSERT_EQ(width, 180);
+    ASSERT_EQ(height, 320);
+    ExpectNear(At(90, 0), Color(0.1f, 0.5f, 0.9f, 1));
+    ExpectNear(At(90, 160), Color(0.8f, 0.2f, 0.2f, 1));
+    const RenderStats& stats = GetEngine().Get<RenderSystem>().Stats();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.triangles, 1 + 12);
+    EXPECT_EQ(stats.instances, 1);
+}
+
+TEST_F(GlesRendererTest, FaceTurnedFromTheLightShowsTheShadowColour) {
+    Box(Color(0.8f, 0.2f, 0.2f, 1));
+    GetEngine().Find("Sun")->GetTransform().SetEulerAngles({0, 180, 0});
+    Frames(1);
+    ExpectNear(At(90, 160), Color(0, 0, 0.2f, 1));
+}
+
+TEST_F(GlesRendererTest, LinearFogHidesWhatLiesBeyondItsEnd) {
+    Box(Color(0.8f, 0.2f, 0.2f, 1));
+    RenderEnvironment& env = RenderSettings::Current();
+    env.fog = true;
+    env.fogMode = FogMode::Linear;
+    env.fogStartDistance = 1;
+    env.fogEndDistance = 5;
+    env.fogColor = Color(0.3f, 0.6f, 0.3f, 1);
+    Frames(1);
+    ExpectNear(At(90, 160), env.fogColor);
+}
+
+TEST_F(GlesRendererTest, ManyIdenticalMeshesCostOneDrawCall) {
+    for (int i = 0; i < 200; ++i) {
+        auto& r = Make("Ball").AddComponent<MeshRenderer>();
+        r.mesh = PrimitiveType::Sphere;
+        r.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) * 0.5f - 5, 5});
+    }
+    Frames(1);
+    const RenderStats& stats = GetEngine().Get<RenderSystem>().Stats();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.instances, 200);
+}
+
+TEST_F(GlesRendererTest, ScreenshotHoldsTheFramePixels) {
+    Box(Color(0.2f, 0.8f, 0.2f, 1));
+    Frames(2);
+    std::string path = dataDir.File("shot.png");
+    ASSERT_TRUE(GetEngine().Get<RenderSystem>().SaveScreenshot(path));
+    int w = 0, h = 0;
+    std::vector<unsigned char> read;
+    ASSERT_TRUE(ReadImage(path, w, h, read));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_EQ(read, pixels);
+}
+
+TEST_F(GlesRendererTest, ScreenshotToAnUnwritablePlaceFailsWithOneLine) {
+    Frames(1);
+    LogCapture log;
+    EXPECT_FALSE(GetEngine().Get<RenderSystem>().SaveScreenshot(dataDir.File("missing/folder/shot.png")));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Serialization.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "support/EngineFixture.h"
+
+using namespace Platform;
+
+namespace {
+
+class VisibilityWatcher : public Component {
+    GRAVIK_OBJECT(VisibilityWatcher, Component)
+
+public:
+    int seen = 0, lost = 0;
+    void OnBecameVisible() override { ++seen; }
+    void OnBecameInvisible() override { ++lost; }
+};
+GRAVIK_REGISTER(VisibilityWatcher, "Testing.VisibilityWatcher")
+
+class DrawListTest : public Testing::EngineTest {
+protected:
+    DrawListTest() {
+        GameObject& cam = Make("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 0, -10});
+    }
+    MeshRenderer& Add(PrimitiveType type, Vec3 position, Material* shared = nullptr) {
+        GameObject& go = Make("Shape");
+        go.GetTransform().SetPosition(position);
+        auto& r = go.AddComponent<MeshRenderer>();
+        r.mesh = type;
+        if (shared) r.materials.push_back(shared);
+        return r;
+    }
+    Material& SharedMaterial(Color c) {
+        auto m = std::make_unique<Material>();
+        m->color = c;
+        return static_cast<Material&>(
+            GetEngine().Assets().Add("materials/Test" + std::to_string(++count) + ".json", std::move(m)));
+    }
+    const DrawList& Build() {
+        RenderSystem& rs = GetEngine().Get<RenderSystem>();
+        return rs.BuildDrawList(rs.ResolveView(9.0f / 16.0f));
+    }
+    int count = 0;
+};
+
+TEST_F(DrawListTest, IdenticalMeshesShareOneBatch) {
+    for (int i = 0; i < 50; ++i)
+        Add(PrimitiveType::Box, {static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) * 0.3f - 1, 5});
+    for (int i = 0; i < 30; ++i) Add(PrimitiveType::Sphere, {static_cast<float>(i % 3), 0, 8});
+    const DrawList& list = Build();
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].mesh, Mesh::Primitive(PrimitiveType::Box).get());
+    EXPECT_EQ(list.batches[0].count, 50);
+    EXPECT_EQ(list.batches[1].first, 50);
+    EXPECT_EQ(list.batches[1].count, 30);
+    EXPECT_EQ(list.triangles, 50 * 12 + 30 * Mesh::Primitive(PrimitiveType::Sphere)->TriangleCount());
+}
+
+TEST_F(DrawListTest, WhatTheCameraCannotSeeIsLeftOut) {
+    Add(PrimitiveType::Box, {0, 0, 0});
+    Add(PrimitiveType::Box, {0, 0, -20});  // behind the camera
+    Add(PrimitiveType::Box, {0, 0, 2000}); // beyond the far plane
+    Add(PrimitiveType::Box, {0, 0, 0}).SetEnabled(false);
+    const DrawList& list = Build();
+    EXPECT_EQ(list.instances.size(), 1u);
+    EXPECT_EQ(list.culled, 2);
+}
+
+TEST_F(DrawListTest, WithoutCameraNothingIsDrawn) {
+    GetEngine().Find("Main Camera")->SetTag("Untagged");
+    Add(PrimitiveType::Box, {0, 0, 0});
+    EXPECT_TRUE(Build().instances.empty());
+}
+
+TEST_F(DrawListTest, MaterialInstanceChangesOnlyItsRenderer) {
+    Material& shared = SharedMaterial({0, 0, 1, 1});
+    MeshRenderer& a = Add(PrimitiveType::Box, {0, 0, 0}, &shared);
+    MeshRenderer& b = Add(PrimitiveType::Box, {1, 0, 0}, &shared);
+    Material* own = a.GetMaterial(0);
+    ASSERT_NE(own, &shared);
+    EXPECT_EQ(own->GetColor("_Color"), Color(0, 0, 1, 1));
+    own->SetColor("_Color", Color(1, 0, 0, 1));
+    own->SetColor("_RimColor", Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(a.GetMaterial(0), own);
+    EXPECT_EQ(shared.color, Color(0, 0, 1, 1));
+    EXPECT_EQ(b.DisplayedMaterial(0), &shared);
+    const DrawList& list = Build();
+    ASSERT_EQ(list.instances.size(), 2u);
+    EXPECT_EQ(list.instances[0].color, Vec4(1, 0, 0, 1));
+    EXPECT_EQ(list.instances[0].rimColor, Vec4(0, 1, 0, 0.5f));
+    EXPECT_EQ(list.instances[1].color, Vec4(0, 0, 1, 1));
+}
+
+TEST_F(DrawListTest, RendererWithoutMaterialGetsAnInstanceOnRequest) {
+    MeshRenderer& r = Add(PrimitiveType::Sphere, {0, 0, 0});
+    EXPECT_EQ(r.DisplayedMaterial(0), nullptr);
+    Material* m = r.GetMaterial(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->color, Color::White());
+    LogCapture log;
+    EXPECT_EQ(r.GetMaterial(1), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "no material at index 1"), 1);
+}
+
+TEST_F(DrawListTest, UnknownColourPropertyReadsWhiteAndWarnsOnce) {
+    Material m;
+    m.SetName("Body");
+    LogCapture log;
+    EXPECT_EQ(m.GetColor("_Glow"), Color::White());
+    EXPECT_EQ(m.GetColor("_Glow"), Color::White());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Material 'Body' has no colour property '_Glow'"), 1);
+    m.SetColor("_Glow", Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_TRUE(m.HasColor("_Glow"));
+    EXPECT_EQ(m.GetColor("_Glow"), Color(0.5f, 0.5f, 0.5f, 1));
+}
+
+TEST_F(DrawListTest, BrightestLightLightsTheWorld) {
+    GameObject& dim = Make("Dim");
+    dim.AddComponent<Light>().intensity = 0.2f;
+    GameObject& sun = Make("Sun");
+    sun.GetTransform().SetEulerAngles({90, 0, 0});
+    Light& light = sun.AddComponent<Light>();
+    light.color = Color(1, 0.5f, 0.5f, 1);
+    light.intensity = 2;
+    const DrawList& list = Build();
+    EXPECT_NEAR(list.lightDirection.y, -1, 1e-5f);
+    EXPECT_EQ(list.lightColor, Color(2, 1, 1, 1));
+    light.SetEnabled(false);
+    EXPECT_EQ(Build().lightColor, Color(0.2f, 0.2f, 0.2f, 1));
+}
+
+TEST_F(DrawListTest, VisibilityCallbacksFollowTheCamera) {
+    MeshRenderer& r = Add(PrimitiveType::Box, {0, 0, 0});
+    auto& watcher = r.GetGameObject().AddComponent<VisibilityWatcher>();
+    RenderSystem& rs = GetEngine().Get<RenderSystem>();
+    ViewSetup view = rs.ResolveView(1);
+    rs.BuildDrawList(view, true);
+    rs.BuildDrawList(view, true);
+    EXPECT_TRUE(r.IsVisible());
+    EXPECT_EQ(watcher.seen, 1);
+    r.GetTransform().SetPosition({0, 0, -50});
+    rs.BuildDrawList(view, true);
+    EXPECT_FALSE(r.IsVisible());
+    EXPECT_EQ(watcher.lost, 1);
+}
+
+} // namespace
