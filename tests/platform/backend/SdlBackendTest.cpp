@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OffscreenFixture.h"
+#include "platform/input/InputSystem.h"
 
 using namespace Platform;
 
@@ -48,6 +49,71 @@ TEST_F(SdlBackendTest, FocusAndQuitReachTheEngine) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(backend->PollEvents(GetEngine()));
     EXPECT_TRUE(GetEngine().QuitRequested());
+}
+
+TEST_F(SdlBackendTest, MouseEventsBecomeFingerZero) {
+    // Window points from the top-left; the window is 180 x 320 pixels.
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(backend->Window());
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = SDL_GetWindowID(backend->Window());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    InputSystem& input = GetEngine().Get<InputSystem>();
+    mouse(SDL_MOUSEBUTTONDOWN, 30, 20);
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(30, 300));
+    mouse(SDL_MOUSEMOTION, 50, 40);
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(50, 280));
+    mouse(SDL_MOUSEBUTTONUP, 50, 40);
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+TEST_F(SdlBackendTest, TouchScreenFingersBecomeTouches) {
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    InputSystem& input = GetEngine().Get<InputSystem>();
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 9, 0.1f, 0.5f);
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(90, 240));
+    EXPECT_EQ(input.GetTouch(1).fingerId, 1);
+    // Losing focus cancels every finger down.
+    backend->HandleEvent(GetEngine(), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
 }
 
 TEST(SdlBackendRegistry, BothVariantsAreRegistered) {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 
 namespace Platform {
@@ -104,6 +105,7 @@ bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
 
     if (!engine.Get<RenderSystem>().AttachGpu()) return false;
     StartAudio();
+    engine.Get<InputSystem>().SetMousePresent(true);
     screenshotPath = options.screenshot;
     screenshotFrame = options.frames;
     lastCounter = SDL_GetPerformanceCounter();
@@ -147,6 +149,16 @@ void SdlBackend::UpdateScreen(Engine& engine) {
     if (screen.width != dw || screen.height != dh || screen.dpi != dpi) screen.Set(dw, dh, dpi);
 }
 
+Vec2 SdlBackend::WindowToPixels(Engine& engine, float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const ScreenState& screen = engine.ScreenData();
+    float sx = ww > 0 ? static_cast<float>(screen.width) / static_cast<float>(ww) : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(screen.height) / static_cast<float>(wh) : 1.0f;
+    // SDL counts from the top-left in window points; the game from the bottom-left in pixels.
+    return {x * sx, static_cast<float>(screen.height) - y * sy};
+}
+
 bool SdlBackend::PollEvents(Engine& engine) {
     SDL_Event event;
     bool running = true;
@@ -170,6 +182,7 @@ bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
             if (!engine.Focused()) engine.SetFocused(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.Get<InputSystem>().CancelAll();
             if (engine.Focused()) engine.SetFocused(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -180,8 +193,49 @@ bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
         }
         return true;
     case SDL_APP_WILLENTERBACKGROUND:
+        engine.Get<InputSystem>().CancelAll();
         if (engine.Focused()) engine.SetFocused(false);
         return true;
+    case SDL_MOUSEMOTION: {
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+        Vec2 p =
+            WindowToPixels(engine, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        engine.Get<InputSystem>().FeedMouseMove(p.x, p.y);
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) return true;
+        int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                     : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                     : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
+        if (button < 0) return true;
+        Vec2 p =
+            WindowToPixels(engine, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        engine.Get<InputSystem>().FeedMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
+        return true;
+    }
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
+        engine.Get<InputSystem>().FeedMouseWheel(event.wheel.preciseX, event.wheel.preciseY);
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are fractions of the window, from its top-left.
+        const ScreenState& screen = engine.ScreenData();
+        float x = event.tfinger.x * static_cast<float>(screen.width);
+        float y = (1.0f - event.tfinger.y) * static_cast<float>(screen.height);
+        TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                           : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+        // Fingers of different touch devices may share numbers.
+        std::int64_t raw =
+            static_cast<std::int64_t>(event.tfinger.fingerId) * 1000003 + event.tfinger.touchId;
+        engine.Get<InputSystem>().FeedFinger(raw, phase, x, y);
+        return true;
+    }
     case SDL_APP_DIDENTERFOREGROUND:
         if (!engine.Focused()) engine.SetFocused(true);
         return true;

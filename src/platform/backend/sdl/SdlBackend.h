@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/Math.h"
 
 namespace Platform {
 
@@ -41,6 +42,7 @@ public:
 
 private:
     void UpdateScreen(Engine& engine);
+    Vec2 WindowToPixels(Engine& engine, float x, float y) const;
     void StartAudio();
 
     bool offscreen;
