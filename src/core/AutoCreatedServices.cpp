@@ -24,6 +24,10 @@ Component* AutoCreatedServices::Find(const TypeInfo& type) {
 
 Component* AutoCreatedServices::Ensure(const TypeInfo& type) {
     if (Component* existing = Find(type)) return existing;
+    if (!Engine::CurrentOrNull()) {
+        Log::Error("AutoCreatedServices: cannot create '{}': no engine is running", type.fullName);
+        return nullptr;
+    }
     if (!type.isComponent || !type.factory) {
         Log::Error("AutoCreatedServices: cannot create '{}': not a concrete component type", type.fullName);
         return nullptr;

@@ -16,9 +16,9 @@ public:
     /// full name), creates its service unless one already exists. Returns how many were created.
     static int Scan(const Platform::TypeInfo& base);
     /// The live component of exactly `type` on a persistent service object, creating it when
-    /// missing. Null (with one error line) for types that cannot be created.
+    /// missing. Null (with one error line) for types that cannot be created or when no engine runs.
     static Platform::Component* Ensure(const Platform::TypeInfo& type);
-    template <class T> static T& Ensure() { return *static_cast<T*>(Ensure(T::StaticType())); }
+    template <class T> static T* Ensure() { return static_cast<T*>(Ensure(T::StaticType())); }
     /// The existing service of exactly `type`, or null.
     static Platform::Component* Find(const Platform::TypeInfo& type);
 };
