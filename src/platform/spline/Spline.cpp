@@ -1,0 +1,353 @@
+#include "platform/spline/Spline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Serialization.h"
+
+namespace Platform {
+
+GRAVIK_REGISTER(Spline, "Platform.Spline")
+
+namespace {
+constexpr float degenerate = 1e-6f;
+}
+
+Spline::Spline() = default;
+
+Spline::~Spline() {
+    Unwatch();
+}
+
+void Spline::Awake() {
+    Rebuild();
+}
+
+void Spline::OnDestroy() {
+    Unwatch();
+}
+
+void Spline::Unwatch() {
+    for (std::size_t i = 0; i < pointRefs.size() && i < watchers.size(); ++i)
+        if (Transform* t = pointRefs[i].Get()) t->RemoveWatcher(&watchers[i]);
+    pointRefs.clear();
+    watchers.clear();
+}
+
+void Spline::Watch(Transform& t, int index) {
+    Watcher& w = watchers.emplace_back();
+    w.spline = this;
+    w.index = index;
+    t.AddWatcher(&w);
+    pointRefs.emplace_back(&t);
+}
+
+void Spline::Rebuild() {
+    Unwatch();
+    const auto& children = GetTransform().Children();
+    points.clear();
+    points.reserve(children.size());
+    for (Transform* child : children) {
+        points.push_back(child->LocalPosition());
+        Watch(*child, static_cast<int>(points.size()) - 1);
+    }
+    knownChildren = static_cast<int>(children.size());
+    segments.assign(points.size() > 1 ? points.size() - 1 : 0, Segment{});
+    starts.assign(segments.size(), 0.0f);
+    dirtyLow = 0;
+    dirtyHigh = SegmentCount() - 1;
+    prefixFrom = 0;
+    totalLength = 0;
+}
+
+void Spline::CheckStructure() {
+    if (GetTransform().ChildCount() != knownChildren) Rebuild();
+}
+
+void Spline::MarkAround(int point) {
+    // Segment i runs from point i to i + 1 and is shaped by points i - 1 .. i + 2.
+    int lo = std::max(0, point - 2);
+    int hi = std::min(SegmentCount() - 1, point + 1);
+    if (lo > hi) return;
+    if (dirtyHigh < dirtyLow) {
+        dirtyLow = lo;
+        dirtyHigh = hi;
+    } else {
+        dirtyLow = std::min(dirtyLow, lo);
+        dirtyHigh = std::max(dirtyHigh, hi);
+    }
+    prefixFrom = std::min(prefixFrom, lo);
+}
+
+void Spline::PointMoved(int index, Transform& t) {
+    if (index < 0 || index >= static_cast<int>(points.size())) return;
+    const Vec3& p = t.LocalPosition();
+    if (p == points[static_cast<std::size_t>(index)]) return;
+    points[static_cast<std::size_t>(index)] = p;
+    MarkAround(index);
+}
+
+void Spline::BuildSegment(int i) {
+    const int n = static_cast<int>(points.size());
+    const Vec3 p1 = points[static_cast<std::size_t>(i)];
+    const Vec3 p2 = points[static_cast<std::size_t>(i + 1)];
+    const Vec3 p0 = i > 0 ? points[static_cast<std::size_t>(i - 1)] : 2.0f * p1 - p2;
+    const Vec3 p3 = i + 2 < n ? points[static_cast<std::size_t>(i + 2)] : 2.0f * p2 - p1;
+    Segment& s = segments[static_cast<std::size_t>(i)];
+    float dt1 = std::sqrt(glm::length(p2 - p1));
+    if (!(dt1 > degenerate)) {
+        s = Segment{};
+        s.d = s.boundsMin = s.boundsMax = p1;
+        return;
+    }
+    // Centripetal knot spacing; a neighbour on top of its point borrows the middle interval.
+    float dt0 = std::sqrt(glm::length(p1 - p0));
+    float dt2 = std::sqrt(glm::length(p3 - p2));
+    if (!(dt0 > degenerate)) dt0 = dt1;
+    if (!(dt2 > degenerate)) dt2 = dt1;
+    Vec3 m1 = ((p1 - p0) / dt0 - (p2 - p0) / (dt0 + dt1) + (p2 - p1) / dt1) * dt1;
+    Vec3 m2 = ((p2 - p1) / dt1 - (p3 - p1) / (dt1 + dt2) + (p3 - p2) / dt2) * dt1;
+    s.a = 2.0f * p1 - 2.0f * p2 + m1 + m2;
+    s.b = -3.0f * p1 + 3.0f * p2 - 2.0f * m1 - m2;
+    s.c = m1;
+    s.d = p1;
+    Vec3 previous = p1;
+    s.boundsMin = s.boundsMax = p1;
+    float length = 0, longest = 0;
+    for (int k = 1; k <= samplesPerSegment; ++k) {
+        Vec3 p = s.At(static_cast<float>(k) / samplesPerSegment);
+        float chord = glm::length(p - previous);
+        length += chord;
+        longest = std::max(longest, chord);
+        s.cumulative[k - 1] = length;
+        s.boundsMin = glm::min(s.boundsMin, p);
+        s.boundsMax = glm::max(s.boundsMax, p);
+        previous = p;
+    }
+    // The curve may bulge a little between samples.
+    s.boundsMin -= Vec3(longest * 0.25f);
+    s.boundsMax += Vec3(longest * 0.25f);
+}
+
+void Spline::Refresh() {
+    CheckStructure();
+    const int count = SegmentCount();
+    for (int i = std::max(0, dirtyLow); i <= std::min(dirtyHigh, count - 1); ++i) BuildSegment(i);
+    dirtyLow = 0;
+    dirtyHigh = -1;
+    if (prefixFrom < count) {
+        starts.resize(static_cast<std::size_t>(count));
+        for (int i = std::max(prefixFrom, 0); i < count; ++i)
+            starts[static_cast<std::size_t>(i)] =
+                i == 0 ? 0.0f
+                       : starts[static_cast<std::size_t>(i - 1)] +
+                             segments[static_cast<std::size_t>(i - 1)].Length();
+        totalLength = count == 0 ? 0.0f : starts.back() + segments.back().Length();
+    } else if (count == 0) {
+        totalLength = 0;
+    }
+    prefixFrom = count;
+}
+
+int Spline::PointCount() {
+    CheckStructure();
+    return static_cast<int>(points.size());
+}
+
+Transform* Spline::Point(int index) {
+    CheckStructure();
+    if (index < 0 || index >= static_cast<int>(pointRefs.size())) return nullptr;
+    return pointRefs[static_cast<std::size_t>(index)].Get();
+}
+
+float Spline::Length() {
+    Refresh();
+    return totalLength;
+}
+
+void Spline::Locate(float t, int& segment, float& u) {
+    const int count = SegmentCount();
+    float x = (std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f) * static_cast<float>(count);
+    segment = std::min(static_cast<int>(std::floor(x)), count - 1);
+    u = std::clamp(x - static_cast<float>(segment), 0.0f, 1.0f);
+}
+
+Vec3 Spline::Position(float t) {
+    Refresh();
+    if (points.empty()) return Vec3(0);
+    if (segments.empty()) return points.front();
+    int i;
+    float u;
+    Locate(t, i, u);
+    return segments[static_cast<std::size_t>(i)].At(u);
+}
+
+Vec3 Spline::Tangent(float t) {
+    Vec3 p, d;
+    Evaluate(t, p, d);
+    return d;
+}
+
+void Spline::Evaluate(float t, Vec3& position, Vec3& tangent) {
+    Refresh();
+    tangent = Vec3(0);
+    if (points.empty()) {
+        position = Vec3(0);
+        return;
+    }
+    if (segments.empty()) {
+        position = points.front();
+        return;
+    }
+    int i;
+    float u;
+    Locate(t, i, u);
+    const Segment& s = segments[static_cast<std::size_t>(i)];
+    position = s.At(u);
+    tangent = Math::SafeNormalize(s.Derivative(u));
+}
+
+float Spline::ParameterToDistance(float t) {
+    Refresh();
+    if (segments.empty()) return 0;
+    int i;
+    float u;
+    Locate(t, i, u);
+    const Segment& s = segments[static_cast<std::size_t>(i)];
+    float k = u * samplesPerSegment;
+    int k0 = std::min(static_cast<int>(std::floor(k)), samplesPerSegment - 1);
+    float before = k0 == 0 ? 0.0f : s.cumulative[k0 - 1];
+    float within = before + (s.cumulative[k0] - before) * (k - static_cast<float>(k0));
+    return std::clamp(starts[static_cast<std::size_t>(i)] + within, 0.0f, totalLength);
+}
+
+float Spline::DistanceToParameter(float distance) {
+    Refresh();
+    const int count = SegmentCount();
+    if (count == 0 || !(distance > 0)) return 0;
+    if (distance >= totalLength) return 1;
+    auto it = std::upper_bound(starts.begin(), starts.end(), distance);
+    int i = std::max(0, static_cast<int>(it - starts.begin()) - 1);
+    const Segment& s = segments[static_cast<std::size_t>(i)];
+    float local = std::clamp(distance - starts[static_cast<std::size_t>(i)], 0.0f, s.Length());
+    const float* end = s.cumulative + samplesPerSegment;
+    int k = std::min(static_cast<int>(std::lower_bound(s.cumulative, end, local) - s.cumulative),
+                     samplesPerSegment - 1);
+    float before = k == 0 ? 0.0f : s.cumulative[k - 1];
+    float span = s.cumulative[k] - before;
+    float fraction = span > 0 ? (local - before) / span : 0.0f;
+    float u = (static_cast<float>(k) + fraction) / samplesPerSegment;
+    return std::clamp((static_cast<float>(i) + u) / static_cast<float>(count), 0.0f, 1.0f);
+}
+
+float Spline::NearestParameter(const Vec3& q) {
+    Refresh();
+    const int count = SegmentCount();
+    if (count == 0) return 0;
+    float best = std::numeric_limits<float>::infinity();
+    int bestSegment = 0, bestSample = 0;
+    for (int i = 0; i < count; ++i) {
+        const Segment& s = segments[static_cast<std::size_t>(i)];
+        Vec3 outside = glm::max(glm::max(s.boundsMin - q, q - s.boundsMax), Vec3(0));
+        if (glm::dot(outside, outside) > best) continue;
+        for (int k = 0; k <= samplesPerSegment; ++k) {
+            Vec3 p = s.At(static_cast<float>(k) / samplesPerSegment);
+            float d = glm::dot(p - q, p - q);
+            if (d < best) {
+                best = d;
+                bestSegment = i;
+                bestSample = k;
+            }
+        }
+    }
+    // Golden-section refinement around the best sample, on both sides of a segment boundary.
+    // Distances in double: far from the curve, float squares would drown the differences.
+    auto refine = [&](int i, float lo, float hi, float& bestU, double& bestD) {
+        const Segment& s = segments[static_cast<std::size_t>(i)];
+        auto dist = [&](float u) {
+            glm::dvec3 p = glm::dvec3(s.At(u)) - glm::dvec3(q);
+            return glm::dot(p, p);
+        };
+        constexpr float ratio = 0.618034f;
+        float a = lo, b = hi;
+        float c = b - ratio * (b - a), d = a + ratio * (b - a);
+        double fc = dist(c), fd = dist(d);
+        for (int iteration = 0; iteration < 24; ++iteration) {
+            if (fc < fd) {
+                b = d;
+                d = c;
+                fd = fc;
+                c = b - ratio * (b - a);
+                fc = dist(c);
+            } else {
+                a = c;
+                c = d;
+                fc = fd;
+                d = a + ratio * (b - a);
+                fd = dist(d);
+            }
+        }
+        for (float u : {lo, hi, (a + b) / 2}) {
+            double f = dist(u);
+            if (f < bestD) {
+                bestD = f;
+                bestU = u;
+            }
+        }
+    };
+    constexpr float step = 1.0f / samplesPerSegment;
+    float u = static_cast<float>(bestSample) * step;
+    float bestU = u;
+    double bestD = std::numeric_limits<double>::infinity();
+    int segment = bestSegment;
+    refine(bestSegment, std::max(0.0f, u - step), std::min(1.0f, u + step), bestU, bestD);
+    if (bestSample == 0 && bestSegment > 0) {
+        float du = bestU;
+        double dd = bestD;
+        refine(bestSegment - 1, 1 - step, 1, du, dd);
+        if (dd < bestD) {
+            bestD = dd;
+            bestU = du;
+            segment = bestSegment - 1;
+        }
+    } else if (bestSample == samplesPerSegment && bestSegment + 1 < count) {
+        float du = bestU;
+        double dd = bestD;
+        refine(bestSegment + 1, 0, step, du, dd);
+        if (dd < bestD) {
+            bestD = dd;
+            bestU = du;
+            segment = bestSegment + 1;
+        }
+    }
+    return std::clamp((static_cast<float>(segment) + bestU) / static_cast<float>(count), 0.0f, 1.0f);
+}
+
+Transform& Spline::AppendPoint(const Vec3& localPosition) {
+    CheckStructure();
+    int index = static_cast<int>(points.size());
+    GameObject& go = GameObject::Create("Point " + std::to_string(index), &GetTransform());
+    Transform& t = go.GetTransform();
+    t.SetLocalPosition(localPosition);
+    points.push_back(localPosition);
+    Watch(t, index);
+    knownChildren = GetTransform().ChildCount();
+    if (points.size() > 1) {
+        segments.emplace_back();
+        starts.push_back(0);
+    }
+    MarkAround(index);
+    return t;
+}
+
+void Spline::AppendPoints(std::span<const Vec3> localPositions, std::vector<Transform*>* created) {
+    for (const Vec3& p : localPositions) {
+        Transform& t = AppendPoint(p);
+        if (created) created->push_back(&t);
+    }
+}
+
+} // namespace Platform
