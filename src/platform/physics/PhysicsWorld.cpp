@@ -1,0 +1,805 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <cmath>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/BulletShapes.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/RigidbodyMotionState.h"
+
+namespace Platform {
+
+using Detail::FromBt;
+using Detail::ToBt;
+
+namespace {
+enum ObjectKind : int { NotOurs = 0, StandaloneCollider = 1, BodyObject = 2 };
+
+GameObject* OwnerOf(const btCollisionObject* o) {
+    if (!o) return nullptr;
+    switch (o->getUserIndex()) {
+    case StandaloneCollider: return &static_cast<Collider*>(o->getUserPointer())->GetGameObject();
+    case BodyObject: return &static_cast<Rigidbody*>(o->getUserPointer())->GetGameObject();
+    default: return nullptr;
+    }
+}
+
+Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == StandaloneCollider) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() == BodyObject) {
+        auto* body = static_cast<Rigidbody*>(o->getUserPointer());
+        for (Collider* c : body->Colliders())
+            if (c->ChildIndex() == childIndex) return c;
+    }
+    return nullptr;
+}
+
+bool LayerAllowed(const btBroadphaseProxy* proxy, LayerMask mask) {
+    GameObject* go = OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return go && mask.Contains(go->Layer());
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(ColliderShape::Kind kind) {
+    switch (kind) {
+    case ColliderShape::Kind::Box: return std::make_unique<Detail::BoxShape>();
+    case ColliderShape::Kind::Sphere: return std::make_unique<Detail::SphereShape>();
+    case ColliderShape::Kind::Capsule: return std::make_unique<Detail::CapsuleShape>();
+    }
+    return nullptr;
+}
+
+// Normalised cast direction and length; a zero or non-finite direction or a negative length casts
+// nothing (length 0).
+void PrepareCast(const Vec3& direction, float maxDistance, Vec3& dir, float& length) {
+    dir = Math::SafeNormalize(direction);
+    length = std::isnan(maxDistance) ? 0.0f : std::clamp(maxDistance, 0.0f, PhysicsWorld::maxQueryDistance);
+    if (dir == Vec3(0)) length = 0;
+}
+
+bool Before(float da, std::uint64_t oa, float db, std::uint64_t ob) { return da < db || (da == db && oa < ob); }
+
+// Keeps hits nearest first (ties by world order) in a caller's buffer, or all of them in a vector.
+struct HitSink {
+    RaycastHit* out = nullptr;
+    int capacity = 0;
+    int count = 0;
+    std::vector<RaycastHit>* all = nullptr;
+
+    void Add(const RaycastHit& hit, Collider& c) {
+        if (all) {
+            all->push_back(hit);
+            return;
+        }
+        if (capacity <= 0) return;
+        if (count == capacity && !Before(hit.distance, c.InWorldOrder(), out[count - 1].distance,
+                                         OrderOf(out[count - 1])))
+            return;
+        int i = count < capacity ? count++ : count - 1;
+        while (i > 0 && Before(hit.distance, c.InWorldOrder(), out[i - 1].distance, OrderOf(out[i - 1]))) {
+            out[i] = out[i - 1];
+            --i;
+        }
+        out[i] = hit;
+    }
+    static std::uint64_t OrderOf(const RaycastHit& h) {
+        Collider* c = h.collider.Get();
+        return c ? c->InWorldOrder() : 0;
+    }
+    // The farthest distance still worth reporting (for pruning the single-hit form).
+    bool Full() const { return !all && count == capacity; }
+    float Worst() const { return out[count - 1].distance; }
+    void Finish() {
+        if (all)
+            std::stable_sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
+                return Before(a.distance, OrderOf(a), b.distance, OrderOf(b));
+            });
+    }
+};
+
+// Keeps colliders in world order in a caller's buffer, or all of them in a vector; no duplicates.
+struct ColliderSink {
+    Collider** out = nullptr;
+    int capacity = 0;
+    int count = 0;
+    std::vector<Collider*>* all = nullptr;
+
+    bool Has(const Collider* c) const {
+        if (all) return std::find(all->begin(), all->end(), c) != all->end();
+        return std::find(out, out + count, c) != out + count;
+    }
+    void Add(Collider& c) {
+        if (Has(&c)) return;
+        if (all) {
+            all->push_back(&c);
+            return;
+        }
+        if (capacity <= 0) return;
+        if (count == capacity && out[count - 1]->InWorldOrder() < c.InWorldOrder()) return;
+        int i = count < capacity ? count++ : count - 1;
+        while (i > 0 && c.InWorldOrder() < out[i - 1]->InWorldOrder()) {
+            out[i] = out[i - 1];
+            --i;
+        }
+        out[i] = &c;
+    }
+    void Finish() {
+        if (all)
+            std::sort(all->begin(), all->end(),
+                      [](const Collider* a, const Collider* b) { return a->InWorldOrder() < b->InWorldOrder(); });
+    }
+};
+
+// Layer matrix for rigid-body contacts, read live from the objects' layers.
+struct LayerFilter final : btOverlapFilterCallback {
+    const std::uint32_t* ignore = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        bool groups = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                      (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+        if (!groups) return false;
+        GameObject* a = OwnerOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        GameObject* b = OwnerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        return ((ignore[a->Layer()] >> b->Layer()) & 1u) == 0;
+    }
+};
+} // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerFilter filter;
+
+    std::vector<Collider*> dirtyColliders;
+    std::vector<Rigidbody*> dirtyBodies;
+    std::vector<Rigidbody*> bodies; ///< in the Bullet world
+
+    Detail::SphereShape querySphere;
+    Detail::CapsuleShape queryCapsule;
+    Detail::BoxShape queryBox;
+    btCollisionObject queryObject;
+    std::vector<Collider*> startOverlaps;
+    std::vector<RaycastHit> scratchHits;
+
+    Impl() {
+        startOverlaps.reserve(64);
+        dirtyColliders.reserve(256);
+        dirtyBodies.reserve(64);
+    }
+
+    // Filters shared by every query.
+    struct Query {
+        LayerMask mask;
+        bool triggers = true;
+        bool Accept(const Collider* c) const {
+            return c && (triggers || !c->IsTrigger()) && mask.Contains(c->GetGameObject().Layer());
+        }
+    };
+
+    // Colliders overlapping `shape` placed at `pose`, into `sink`.
+    void Contacts(btConvexShape& shape, const btTransform& pose, const Query& q, ColliderSink& sink) {
+        struct Callback final : btCollisionWorld::ContactResultCallback {
+            const Query* q;
+            ColliderSink* sink;
+            const btCollisionObject* self;
+            bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAllowed(proxy, q->mask); }
+            btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+                                     const btCollisionObjectWrapper* w1, int, int i1) override {
+                bool first = w0->getCollisionObject() == self;
+                Collider* c = first ? ColliderOf(w1->getCollisionObject(), i1) : ColliderOf(w0->getCollisionObject(), i0);
+                if (q->Accept(c)) sink->Add(*c);
+                return 0;
+            }
+        } cb;
+        cb.q = &q;
+        cb.sink = &sink;
+        cb.self = &queryObject;
+        queryObject.setCollisionShape(&shape);
+        queryObject.setWorldTransform(pose);
+        world.contactTest(&queryObject, cb);
+        sink.Finish();
+    }
+
+    void Sweep(btConvexShape& shape, const Vec3& centre, const Quat& rotation, const Vec3& dir, float length,
+               const Query& q, HitSink& sink) {
+        btTransform from = ToBt(centre, rotation);
+        // Bullet's sweeps miss what they start inside: those come from a contact test, at distance 0.
+        startOverlaps.clear();
+        ColliderSink start;
+        start.all = &startOverlaps;
+        Contacts(shape, from, q, start);
+        for (Collider* c : startOverlaps) {
+            RaycastHit h;
+            h.distance = 0;
+            h.point = c->ClosestPoint(centre);
+            h.normal = dir == Vec3(0) ? Vec3(0, 1, 0) : -dir;
+            h.collider = c;
+            sink.Add(h, *c);
+        }
+        if (length <= 0) {
+            sink.Finish();
+            return;
+        }
+        struct Callback final : btCollisionWorld::ConvexResultCallback {
+            const Query* q;
+            HitSink* sink;
+            const std::vector<Collider*>* skip;
+            float length;
+            bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAllowed(proxy, q->mask); }
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+                int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+                Collider* c = ColliderOf(r.m_hitCollisionObject, child);
+                if (!q->Accept(c) || std::find(skip->begin(), skip->end(), c) != skip->end())
+                    return m_closestHitFraction;
+                btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                RaycastHit h;
+                h.point = FromBt(r.m_hitPointLocal);
+                h.normal = Math::SafeNormalize(FromBt(n));
+                h.distance = r.m_hitFraction * length;
+                h.collider = c;
+                sink->Add(h, *c);
+                if (sink->Full() && !sink->all) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+                return m_closestHitFraction;
+            }
+        } cb;
+        cb.q = &q;
+        cb.sink = &sink;
+        cb.skip = &startOverlaps;
+        cb.length = length;
+        btTransform to = ToBt(centre + dir * length, rotation);
+        world.convexSweepTest(&shape, from, to, cb, 0);
+        sink.Finish();
+    }
+
+    void Ray(const Vec3& origin, const Vec3& dir, float length, const Query& q, HitSink& sink) {
+        if (length <= 0) return;
+        struct Callback final : btCollisionWorld::RayResultCallback {
+            const Query* q;
+            HitSink* sink;
+            Vec3 origin, dir;
+            float length;
+            bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAllowed(proxy, q->mask); }
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+                int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+                Collider* c = ColliderOf(r.m_collisionObject, child);
+                // A ray does not see the collider it starts in.
+                if (!q->Accept(c) || c->WorldShape().Contains(origin)) return m_closestHitFraction;
+                btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                RaycastHit h;
+                h.distance = r.m_hitFraction * length;
+                h.point = origin + dir * h.distance;
+                h.normal = Math::SafeNormalize(FromBt(n));
+                h.collider = c;
+                sink->Add(h, *c);
+                if (sink->Full()) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+                m_collisionObject = r.m_collisionObject;
+                return m_closestHitFraction;
+            }
+        } cb;
+        cb.q = &q;
+        cb.sink = &sink;
+        cb.origin = origin;
+        cb.dir = dir;
+        cb.length = length;
+        world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+        sink.Finish();
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+GameObject* RaycastHit::GetGameObject() const {
+    Collider* c = collider.Get();
+    return c ? &c->GetGameObject() : nullptr;
+}
+Transform* RaycastHit::GetTransform() const {
+    Collider* c = collider.Get();
+    return c ? &c->GetTransform() : nullptr;
+}
+Rigidbody* RaycastHit::GetRigidbody() const {
+    Collider* c = collider.Get();
+    return c ? c->AttachedRigidbody() : nullptr;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner), impl(std::make_unique<Impl>()) {
+    impl->filter.ignore = ignoreMatrix;
+    impl->world.getPairCache()->setOverlapFilterCallback(&impl->filter);
+    // Moved colliders update their own bounds; the step need not visit every static one.
+    impl->world.setForceUpdateAllAabbs(false);
+    impl->world.setGravity(ToBt(gravity));
+    if (const PhysicsLayers* layers = PhysicsLayers::Load()) {
+        layers->ApplyNames();
+        layers->ApplyMatrix(*this);
+    }
+    stepHook = engine.AddHook(EngineStage::FixedStep, 0, [this] { Step(engine.TimeData().fixedDeltaTime); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine.RemoveHook(stepHook);
+    // Whatever is still registered (objects normally leave first) is let go without touching it.
+    for (int i = impl->world.getNumCollisionObjects() - 1; i >= 0; --i)
+        impl->world.removeCollisionObject(impl->world.getCollisionObjectArray()[i]);
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Current().Get<PhysicsWorld>(); }
+
+void PhysicsWorld::SetGravity(const Vec3& value) {
+    gravity = value;
+    impl->world.setGravity(ToBt(value));
+    for (Rigidbody* b : impl->bodies) b->ApplySettings();
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (ignore) {
+        ignoreMatrix[a] |= 1u << b;
+        ignoreMatrix[b] |= 1u << a;
+    } else {
+        ignoreMatrix[a] &= ~(1u << b);
+        ignoreMatrix[b] &= ~(1u << a);
+    }
+    // Pairs already found keep colliding until their bodies separate; drop them now.
+    for (Rigidbody* body : impl->bodies)
+        impl->world.getPairCache()->cleanProxyFromPairs(body->rigid->getBroadphaseHandle(), &impl->dispatcher);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (ignoreMatrix[a] >> b) & 1u;
+}
+
+LayerMask PhysicsWorld::CollisionMask(int layer) const {
+    if (layer < 0 || layer > 31) return LayerMask();
+    return LayerMask(~ignoreMatrix[layer]);
+}
+
+bool PhysicsWorld::HitsTriggers(TriggerPolicy policy) const {
+    return policy == TriggerPolicy::Collide || (policy == TriggerPolicy::UseGlobal && queriesHitTriggers);
+}
+
+// Registration ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.world) return;
+    c.world = this;
+    c.worldOrder = nextOrder++;
+    ++colliderCount;
+    ColliderShape local = c.LocalShape(c.GetTransform().LossyScale());
+    if (!c.shape) c.shape = MakeShape(local.kind);
+    Detail::SetShape(*c.shape, local);
+    Rigidbody* body = c.GetGameObject().GetComponent<Rigidbody>();
+    if (body && body->world && !c.IsTrigger())
+        AttachToBody(c, *body);
+    else
+        AddStandalone(c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.world != this) return;
+    if (c.body)
+        DetachFromBody(c);
+    else
+        RemoveStandalone(c);
+    if (c.dirty) std::erase(impl->dirtyColliders, &c);
+    c.dirty = false;
+    c.world = nullptr;
+    --colliderCount;
+}
+
+void PhysicsWorld::AddStandalone(Collider& c) {
+    if (!c.object) {
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setUserIndex(StandaloneCollider);
+        c.object->setUserPointer(&c);
+    }
+    c.object->setCollisionShape(c.shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+    ColliderShape s = c.WorldShape();
+    c.object->setWorldTransform(ToBt(s.position, s.rotation));
+    impl->world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+}
+
+void PhysicsWorld::RemoveStandalone(Collider& c) {
+    if (c.object && c.object->getBroadphaseHandle()) impl->world.removeCollisionObject(c.object.get());
+}
+
+void PhysicsWorld::AttachToBody(Collider& c, Rigidbody& b) {
+    ColliderShape local = c.LocalShape(c.GetTransform().LossyScale());
+    c.body = &b;
+    c.childIndex = b.compound->getNumChildShapes();
+    b.compound->addChildShape(ToBt(local.position, local.rotation), c.shape.get());
+    b.colliders.push_back(&c);
+    RefreshBody(b);
+}
+
+void PhysicsWorld::DetachFromBody(Collider& c) {
+    Rigidbody& b = *c.body;
+    int last = b.compound->getNumChildShapes() - 1;
+    // Bullet moves the last child into the freed slot.
+    b.compound->removeChildShapeByIndex(c.childIndex);
+    for (Collider* other : b.colliders)
+        if (other->childIndex == last) other->childIndex = c.childIndex;
+    std::erase(b.colliders, &c);
+    c.body = nullptr;
+    c.childIndex = -1;
+    RefreshBody(b);
+}
+
+void PhysicsWorld::RefreshBody(Rigidbody& b) {
+    b.compound->recalculateLocalAabb();
+    bool want = b.world && !b.colliders.empty();
+    if (b.added) {
+        impl->world.removeRigidBody(b.rigid.get());
+        b.added = false;
+        std::erase(impl->bodies, &b);
+    }
+    if (want) {
+        b.ApplySettings();
+        impl->world.addRigidBody(b.rigid.get());
+        b.added = true;
+        impl->bodies.push_back(&b);
+    }
+}
+
+void PhysicsWorld::Add(Rigidbody& b) {
+    if (b.world) return;
+    b.world = this;
+    const Transform& t = b.GetTransform();
+    btTransform pose = ToBt(t.Position(), t.Rotation());
+    b.motion->SetPose(pose);
+    b.rigid->setWorldTransform(pose);
+    b.rigid->setInterpolationWorldTransform(pose);
+    b.rigid->setUserIndex(BodyObject);
+    b.rigid->setUserPointer(&b);
+    b.rigid->setLinearVelocity(ToBt(b.velocity));
+    b.rigid->setAngularVelocity(ToBt(b.angularVelocity));
+    // Colliders already in the world as static ones join the body.
+    std::vector<Collider*> own;
+    b.GetGameObject().GetComponents(own);
+    for (Collider* c : own)
+        if (c->world == this && !c->body && !c->IsTrigger()) {
+            RemoveStandalone(*c);
+            AttachToBody(*c, b);
+        }
+    RefreshBody(b);
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+    if (b.world != this) return;
+    b.velocity = FromBt(b.rigid->getLinearVelocity());
+    b.angularVelocity = FromBt(b.rigid->getAngularVelocity());
+    std::vector<Collider*> own = b.colliders;
+    b.world = nullptr;
+    for (Collider* c : own) {
+        DetachFromBody(*c);
+        AddStandalone(*c);
+    }
+    RefreshBody(b);
+    if (b.dirty) std::erase(impl->dirtyBodies, &b);
+    b.dirty = false;
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    // A body writing its simulated pose back already has its shapes in place.
+    if (c.dirty || (writingBack && c.body)) return;
+    c.dirty = true;
+    impl->dirtyColliders.push_back(&c);
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody& b) {
+    if (b.dirty || writingBack || !b.world) return;
+    b.dirty = true;
+    impl->dirtyBodies.push_back(&b);
+}
+
+void PhysicsWorld::RebuildShape(Collider& c) { MarkDirty(c); }
+
+void PhysicsWorld::SyncTransforms() {
+    for (Collider* c : impl->dirtyColliders) {
+        c->dirty = false;
+        ColliderShape local = c->LocalShape(c->GetTransform().LossyScale());
+        Detail::SetShape(*c->shape, local);
+        if (c->body) {
+            c->body->compound->updateChildTransform(c->childIndex, ToBt(local.position, local.rotation), true);
+            MarkDirty(*c->body);
+        } else {
+            ColliderShape s = c->WorldShape();
+            c->object->setWorldTransform(ToBt(s.position, s.rotation));
+            impl->world.updateSingleAabb(c->object.get());
+        }
+    }
+    impl->dirtyColliders.clear();
+    for (Rigidbody* b : impl->dirtyBodies) {
+        b->dirty = false;
+        const Transform& t = b->GetTransform();
+        btTransform pose = ToBt(t.Position(), t.Rotation());
+        b->motion->SetPose(pose);
+        b->rigid->setWorldTransform(pose);
+        // A kinematic body keeps its pose of the last step as the start of its motion, so the
+        // step gives it the velocity of the move and it carries what rides on it. A dynamic body
+        // is teleported.
+        if (!b->isKinematic) {
+            b->rigid->setInterpolationWorldTransform(pose);
+            b->rigid->activate(true);
+        }
+        if (b->added) impl->world.updateSingleAabb(b->rigid.get());
+    }
+    impl->dirtyBodies.clear();
+}
+
+void PhysicsWorld::Step(float deltaTime) {
+    SyncTransforms();
+    if (impl->bodies.empty() || !(deltaTime > 0)) return;
+    impl->world.stepSimulation(deltaTime, 0, deltaTime);
+    WriteBackBodies();
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    writingBack = true;
+    for (Rigidbody* b : impl->bodies) {
+        if (b->isKinematic || !b->rigid->isActive()) continue;
+        const btTransform& t = b->rigid->getWorldTransform();
+        b->GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    }
+    writingBack = false;
+}
+
+// Queries ---------------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask layerMask, TriggerPolicy policy) {
+    hit = RaycastHit{};
+    return RaycastNonAlloc(origin, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask, policy) > 0;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 LayerMask layerMask, TriggerPolicy policy) {
+    SyncTransforms();
+    Vec3 dir;
+    float length;
+    PrepareCast(direction, maxDistance, dir, length);
+    std::vector<RaycastHit> hits;
+    HitSink sink;
+    sink.all = &hits;
+    impl->Ray(origin, dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    return hits;
+}
+
+int PhysicsWorld::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, std::span<RaycastHit> hits,
+                                  float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
+    SyncTransforms();
+    Vec3 dir;
+    float length;
+    PrepareCast(direction, maxDistance, dir, length);
+    HitSink sink;
+    sink.out = hits.data();
+    sink.capacity = static_cast<int>(hits.size());
+    impl->Ray(origin, dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    return sink.count;
+}
+
+bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask layerMask,
+                            TriggerPolicy policy) {
+    return Raycast(start, end - start, hit, glm::length(end - start), layerMask, policy);
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                              float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
+    hit = RaycastHit{};
+    return SphereCastNonAlloc(origin, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask,
+                              policy) > 0;
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                                    float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
+    SyncTransforms();
+    Vec3 dir;
+    float length;
+    PrepareCast(direction, maxDistance, dir, length);
+    std::vector<RaycastHit> hits;
+    HitSink sink;
+    sink.all = &hits;
+    impl->querySphere.Set(radius);
+    impl->Sweep(impl->querySphere, origin, Quat(1, 0, 0, 0), dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    return hits;
+}
+
+int PhysicsWorld::SphereCastNonAlloc(const Vec3& origin, float radius, const Vec3& direction,
+                                     std::span<RaycastHit> hits, float maxDistance, LayerMask layerMask,
+                                     TriggerPolicy policy) {
+    SyncTransforms();
+    Vec3 dir;
+    float length;
+    PrepareCast(direction, maxDistance, dir, length);
+    HitSink sink;
+    sink.out = hits.data();
+    sink.capacity = static_cast<int>(hits.size());
+    impl->querySphere.Set(radius);
+    impl->Sweep(impl->querySphere, origin, Quat(1, 0, 0, 0), dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    return sink.count;
+}
+
+namespace {
+// A capsule between two points as a centre, a rotation taking local Y along it, and a half segment.
+void CapsulePose(const Vec3& p1, const Vec3& p2, Vec3& centre, Quat& rotation, float& halfSegment) {
+    centre = (p1 + p2) * 0.5f;
+    Vec3 axis = p2 - p1;
+    halfSegment = glm::length(axis) * 0.5f;
+    rotation = halfSegment > 1e-7f ? glm::rotation(Vec3(0, 1, 0), axis / (halfSegment * 2)) : Quat(1, 0, 0, 0);
+}
+} // namespace
+
+bool PhysicsWorld::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
+                               RaycastHit& hit, float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
+    hit = RaycastHit{};
+    return CapsuleCastNonAlloc(point1, point2, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance,
+                               layerMask, policy) > 0;
+}
+
+std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const Vec3& point1, const Vec3& point2, float radius,
+                                                     const Vec3& direction, float maxDistance, LayerMask layerMask,
+                                                     TriggerPolicy policy) {
+    SyncTransforms();
+    Vec3 dir, centre;
+    float length, half;
+    Quat rotation;
+    PrepareCast(direction, maxDistance, dir, length);
+    CapsulePose(point1, point2, centre, rotation, half);
+    std::vector<RaycastHit> hits;
+    HitSink sink;
+    sink.all = &hits;
+    impl->queryCapsule.Set(radius, half);
+    impl->Sweep(impl->queryCapsule, centre, rotation, dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    return hits;
+}
+
+int PhysicsWorld::CapsuleCastNonAlloc(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
+                                      std::span<RaycastHit> hits, float maxDistance, LayerMask layerMask,
+                                      TriggerPolicy policy) {
+    SyncTransforms();
+    Vec3 dir, centre;
+    float length, half;
+    Quat rotation;
+    PrepareCast(direction, maxDistance, dir, length);
+    CapsulePose(point1, point2, centre, rotation, half);
+    HitSink sink;
+    sink.out = hits.data();
+    sink.capacity = static_cast<int>(hits.size());
+    impl->queryCapsule.Set(radius, half);
+    impl->Sweep(impl->queryCapsule, centre, rotation, dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    return sink.count;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask layerMask,
+                                                   TriggerPolicy policy) {
+    SyncTransforms();
+    std::vector<Collider*> found;
+    ColliderSink sink;
+    sink.all = &found;
+    impl->querySphere.Set(radius);
+    impl->Contacts(impl->querySphere, ToBt(center, Quat(1, 0, 0, 0)), {layerMask, HitsTriggers(policy)}, sink);
+    return found;
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(const Vec3& center, float radius, std::span<Collider*> results,
+                                        LayerMask layerMask, TriggerPolicy policy) {
+    SyncTransforms();
+    ColliderSink sink;
+    sink.out = results.data();
+    sink.capacity = static_cast<int>(results.size());
+    impl->querySphere.Set(radius);
+    impl->Contacts(impl->querySphere, ToBt(center, Quat(1, 0, 0, 0)), {layerMask, HitsTriggers(policy)}, sink);
+    return sink.count;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vec3& point0, const Vec3& point1, float radius,
+                                                    LayerMask layerMask, TriggerPolicy policy) {
+    SyncTransforms();
+    Vec3 centre;
+    Quat rotation;
+    float half;
+    CapsulePose(point0, point1, centre, rotation, half);
+    std::vector<Collider*> found;
+    ColliderSink sink;
+    sink.all = &found;
+    impl->queryCapsule.Set(radius, half);
+    impl->Contacts(impl->queryCapsule, ToBt(centre, rotation), {layerMask, HitsTriggers(policy)}, sink);
+    return found;
+}
+
+int PhysicsWorld::OverlapCapsuleNonAlloc(const Vec3& point0, const Vec3& point1, float radius,
+                                         std::span<Collider*> results, LayerMask layerMask, TriggerPolicy policy) {
+    SyncTransforms();
+    Vec3 centre;
+    Quat rotation;
+    float half;
+    CapsulePose(point0, point1, centre, rotation, half);
+    ColliderSink sink;
+    sink.out = results.data();
+    sink.capacity = static_cast<int>(results.size());
+    impl->queryCapsule.Set(radius, half);
+    impl->Contacts(impl->queryCapsule, ToBt(centre, rotation), {layerMask, HitsTriggers(policy)}, sink);
+    return sink.count;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
+                                                LayerMask layerMask, TriggerPolicy policy) {
+    SyncTransforms();
+    std::vector<Collider*> found;
+    ColliderSink sink;
+    sink.all = &found;
+    impl->queryBox.Set(glm::abs(halfExtents));
+    impl->Contacts(impl->queryBox, ToBt(center, Math::SafeNormalize(orientation)), {layerMask, HitsTriggers(policy)},
+                   sink);
+    return found;
+}
+
+int PhysicsWorld::OverlapBoxNonAlloc(const Vec3& center, const Vec3& halfExtents, std::span<Collider*> results,
+                                     const Quat& orientation, LayerMask layerMask, TriggerPolicy policy) {
+    SyncTransforms();
+    ColliderSink sink;
+    sink.out = results.data();
+    sink.capacity = static_cast<int>(results.size());
+    impl->queryBox.Set(glm::abs(halfExtents));
+    impl->Contacts(impl->queryBox, ToBt(center, Math::SafeNormalize(orientation)), {layerMask, HitsTriggers(policy)},
+                   sink);
+    return sink.count;
+}
+
+bool PhysicsWorld::ComputePenetration(const Collider& a, const Vec3& positionA, const Quat& rotationA,
+                                      const Collider& b, const Vec3& positionB, const Quat& rotationB, Vec3& direction,
+                                      float& distance) {
+    direction = Vec3(0);
+    distance = 0;
+    ColliderShape sa = a.ShapeAt(positionA, Math::SafeNormalize(rotationA));
+    ColliderShape sb = b.ShapeAt(positionB, Math::SafeNormalize(rotationB));
+    bool handled = false;
+    Vec3 dir;
+    float dist;
+    if (AnalyticPenetration(sa, sb, dir, dist, handled)) {
+        direction = dir;
+        distance = dist;
+        return true;
+    }
+    if (handled) return false;
+    // No closed form (boxes against boxes or capsules): expanding polytope on Bullet's shapes.
+    Detail::BoxShape boxA, boxB;
+    Detail::CapsuleShape capA, capB;
+    Detail::SphereShape sphA, sphB;
+    auto pick = [](const ColliderShape& s, Detail::BoxShape& box, Detail::CapsuleShape& cap,
+                   Detail::SphereShape& sph) -> btConvexShape* {
+        switch (s.kind) {
+        case ColliderShape::Kind::Box: box.Set(s.halfExtents); return &box;
+        case ColliderShape::Kind::Capsule: cap.Set(s.radius, s.halfSegment); return &cap;
+        case ColliderShape::Kind::Sphere: sph.Set(s.radius); return &sph;
+        }
+        return nullptr;
+    };
+    btConvexShape* ca = pick(sa, boxA, capA, sphA);
+    btConvexShape* cb = pick(sb, boxB, capB, sphB);
+    btGjkEpaSolver2::sResults r;
+    btTransform ta = ToBt(sa.position, sa.rotation), tb = ToBt(sb.position, sb.rotation);
+    if (!btGjkEpaSolver2::Penetration(ca, ta, cb, tb, ToBt(sb.position - sa.position), r)) return false;
+    Vec3 move = FromBt(r.witnesses[1] - r.witnesses[0]);
+    float len = glm::length(move);
+    if (!(len > 0)) return false;
+    direction = move / len;
+    distance = len;
+    return true;
+}
+
+} // namespace Platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
+
+class btRigidBody;
+class btCompoundShape;
+
+namespace Platform {
+
+class Collider;
+class PhysicsWorld;
+class RigidbodyMotionState;
+
+/// A simulated body made of the enabled colliders on its own object. A dynamic body is moved by
+/// the world step (gravity, velocity, contacts) and writes its pose back to the transform; a
+/// kinematic body is moved by game code and pushes dynamic bodies. The body takes part in the
+/// step only while it has at least one enabled collider.
+///
+/// Setting the transform teleports the body (no velocity); MovePosition / MoveRotation move it
+/// to a pose during the next step, so a kinematic body carries what rides on it.
+class Rigidbody final : public Component, public TransformWatcher {
+    GRAVIK_OBJECT(Rigidbody, Component)
+
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    bool IsKinematic() const { return isKinematic; }
+    void SetKinematic(bool value);
+    bool UseGravity() const { return useGravity; }
+    void SetUseGravity(bool value);
+    float Mass() const { return mass; }
+    /// Values below 1e-4 are raised to it.
+    void SetMass(float value);
+    float Drag() const { return drag; }
+    void SetDrag(float value);
+    float AngularDrag() const { return angularDrag; }
+    void SetAngularDrag(float value);
+
+    /// World units per second.
+    Vec3 Velocity() const;
+    void SetVelocity(const Vec3& value);
+    /// Degrees per second about each world axis.
+    Vec3 AngularVelocity() const;
+    void SetAngularVelocity(const Vec3& value);
+
+    /// Moves the body to `position` during the next step (a kinematic body gets the velocity
+    /// that takes it there). The transform follows after the step.
+    void MovePosition(const Vec3& position);
+    void MoveRotation(const Quat& rotation);
+    /// Colliders making up the body, in the order they joined.
+    const std::vector<Collider*>& Colliders() const { return colliders; }
+    bool InWorld() const { return world != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnTransformChanged(Transform& transform) override;
+
+    template <class V> void Reflect(V& v) {
+        Component::Reflect(v);
+        v("mass", mass);
+        v("drag", drag);
+        v("angularDrag", angularDrag);
+        v("useGravity", useGravity);
+        v("isKinematic", isKinematic);
+    }
+
+private:
+    friend class PhysicsWorld;
+    void ApplySettings();
+
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+
+    PhysicsWorld* world = nullptr;
+    bool dirty = false;
+    bool added = false; ///< in the Bullet world (has colliders)
+    Vec3 velocity{0};        ///< kept while outside the world
+    Vec3 angularVelocity{0}; ///< radians per second, kept while outside the world
+    std::vector<Collider*> colliders;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<RigidbodyMotionState> motion;
+    std::unique_ptr<btRigidBody> rigid;
+};
+
+} // namespace Platform

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "PhysicsFixture.h"
+
+using namespace Platform;
+
+namespace {
+using Testing::Finite;
+using Testing::PhysicsTest;
+
+constexpr float tol = 1e-3f;
+
+TEST_F(PhysicsTest, RayReportsPointNormalDistanceAndCollider) {
+    BoxCollider& box = Box({0, 0, 10}, Vec3(2));
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 5}, hit));
+    EXPECT_NEAR(hit.distance, 9, tol);
+    EXPECT_NEAR(hit.point.z, 9, tol);
+    EXPECT_NEAR(hit.normal.z, -1, tol);
+    EXPECT_EQ(hit.GetCollider(), &box);
+    EXPECT_EQ(hit.GetGameObject(), &box.GetGameObject());
+    EXPECT_EQ(hit.GetComponent<BoxCollider>(), &box);
+    EXPECT_FALSE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 8.5f)) << "beyond the ray's reach";
+    EXPECT_EQ(hit.GetCollider(), nullptr);
+}
+
+TEST_F(PhysicsTest, LayerMaskSelectsByObjectLayer) {
+    Box({0, 0, 5}, Vec3(1), 3);
+    RaycastHit hit;
+    EXPECT_FALSE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Layer(2)));
+    EXPECT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Layer(3)));
+    hit.GetGameObject()->SetLayer(2);
+    EXPECT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Layer(2))) << "layer read live";
+}
+
+struct TriggerCase {
+    bool global;
+    TriggerPolicy policy;
+    bool hits;
+};
+class TriggerPolicyTest : public PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerPolicyTest, DecidesWhetherTriggersAreHit) {
+    Box({0, 0, 5}).SetTrigger(true);
+    World().SetQueriesHitTriggers(GetParam().global);
+    RaycastHit hit;
+    const TriggerPolicy p = GetParam().policy;
+    EXPECT_EQ(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Everything(), p), GetParam().hits);
+    EXPECT_EQ(World().SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, hit, 100, LayerMask::Everything(), p), GetParam().hits);
+    EXPECT_EQ(World().OverlapSphere({0, 0, 5}, 0.2f, LayerMask::Everything(), p).size(), GetParam().hits ? 1u : 0u);
+}
+INSTANTIATE_TEST_SUITE_P(Policies, TriggerPolicyTest,
+                         ::testing::Values(TriggerCase{true, TriggerPolicy::UseGlobal, true},
+                                           TriggerCase{false, TriggerPolicy::UseGlobal, false},
+                                           TriggerCase{true, TriggerPolicy::Ignore, false},
+                                           TriggerCase{false, TriggerPolicy::Collide, true}));
+
+TEST_F(PhysicsTest, QueriesHitTriggersByDefault) { EXPECT_TRUE(World().QueriesHitTriggers()); }
+
+TEST_F(PhysicsTest, RayIgnoresColliderContainingItsOrigin) {
+    BoxCollider& inside = Box({0, 0, 0}, Vec3(4));
+    BoxCollider& ahead = Box({0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetCollider(), &ahead);
+    EXPECT_EQ(World().RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
+    ASSERT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit)) << "seen from outside";
+    EXPECT_EQ(hit.GetCollider(), &inside);
+}
+
+TEST_F(PhysicsTest, LinecastStopsAtItsEnd) {
+    Box({0, 0, 5});
+    RaycastHit hit;
+    EXPECT_FALSE(World().Linecast({0, 0, 0}, {0, 0, 4}, hit));
+    EXPECT_TRUE(World().Linecast({0, 0, 0}, {0, 0, 6}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, tol);
+    EXPECT_FALSE(World().Linecast({0, 0, 5}, {0, 0, 5}, hit)) << "zero length";
+}
+
+// Moving, enabling, activating, resizing: every change is seen by the very next query.
+struct ChangeCase {
+    const char* name;
+    bool hitBefore;
+    std::function<void(BoxCollider&)> change;
+};
+class ChangeSeenTest : public PhysicsTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeSeenTest, NextQuerySeesIt) {
+    BoxCollider& box = Box({0, 0, 10});
+    if (!GetParam().hitBefore) {
+        box.GetGameObject().GetTransform().SetPosition({50, 0, 10});
+        Step();
+    }
+    RaycastHit hit;
+    ASSERT_EQ(World().Raycast({0, 0, 0}, {0, 0, 1}, hit), GetParam().hitBefore);
+    GetParam().change(box);
+    EXPECT_EQ(World().Raycast({0, 0, 0}, {0, 0, 1}, hit), !GetParam().hitBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeSeenTest,
+    ::testing::Values(
+        ChangeCase{"MoveAway", true, [](BoxCollider& b) { b.GetTransform().SetPosition({5, 0, 10}); }},
+        ChangeCase{"MoveInto", false, [](BoxCollider& b) { b.GetTransform().SetPosition({0, 0, 10}); }},
+        ChangeCase{"ParentMoves", true,
+                   [](BoxCollider& b) {
+                       GameObject& parent = GameObject::Create("Parent");
+                       b.GetTransform().SetParent(&parent.GetTransform());
+                       parent.GetTransform().SetPosition({5, 0, 0});
+                   }},
+        ChangeCase{"Disable", true, [](BoxCollider& b) { b.SetEnabled(false); }},
+        ChangeCase{"Deactivate", true, [](BoxCollider& b) { b.GetGameObject().SetActive(false); }},
+        ChangeCase{"DeactivateParent", true,
+                   [](BoxCollider& b) {
+                       GameObject& parent = GameObject::Create("Parent");
+                       b.GetTransform().SetParent(&parent.GetTransform());
+                       parent.SetActive(false);
+                   }},
+        ChangeCase{"Destroy", true, [](BoxCollider& b) { DestroyImmediate(&b.GetGameObject()); }},
+        ChangeCase{"Shrink", true,
+                   [](BoxCollider& b) {
+                       b.GetTransform().SetPosition({0.4f, 0, 10});
+                       b.SetSize(Vec3(0.5f));
+                   }},
+        ChangeCase{"Grow", false, [](BoxCollider& b) { b.SetSize(Vec3(200, 1, 1)); }},
+        ChangeCase{"ScaleUp", false, [](BoxCollider& b) { b.GetTransform().SetLocalScale({200, 1, 1}); }},
+        ChangeCase{"CentreOffset", true, [](BoxCollider& b) { b.SetCenter({5, 0, 0}); }},
+        ChangeCase{"Reenable", false,
+                   [](BoxCollider& b) {
+                       b.SetEnabled(false);
+                       b.GetTransform().SetPosition({0, 0, 10});
+                       b.SetEnabled(true);
+                   }},
+        ChangeCase{"Reactivate", false,
+                   [](BoxCollider& b) {
+                       b.GetGameObject().SetActive(false);
+                       b.GetTransform().SetPosition({0, 0, 10});
+                       b.GetGameObject().SetActive(true);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, InactiveAndDisabledCollidersAreNowhere) {
+    BoxCollider& a = Box({0, 0, 5});
+    BoxCollider& b = Box({0, 0, 8});
+    a.GetGameObject().SetActive(false);
+    b.SetEnabled(false);
+    EXPECT_EQ(World().ColliderCount(), 0);
+    for (Vec3 at : {Vec3(0, 0, 5), Vec3(0, 0, 8), Vec3(0)}) {
+        EXPECT_TRUE(World().OverlapSphere(at, 1).empty());
+        EXPECT_TRUE(World().SphereCastAll(at - Vec3(0, 0, 1), 1, {0, 0, 1}, 2).empty());
+    }
+    EXPECT_TRUE(World().RaycastAll({0, 0, -100}, {0, 0, 1}).empty());
+    GameObject& created = GameObject::CreateInactive("Created");
+    created.AddComponent<SphereCollider>();
+    EXPECT_TRUE(World().OverlapSphere({0, 0, 0}, 1).empty()) << "created inactive";
+}
+
+// Sweeps ------------------------------------------------------------------------------------------
+
+struct SweepKind {
+    const char* name;
+    std::function<int(PhysicsWorld&, Vec3 origin, Vec3 dir, float distance, std::span<RaycastHit>)> cast;
+};
+class SweepTest : public PhysicsTest, public ::testing::WithParamInterface<SweepKind> {
+protected:
+    int Cast(Vec3 origin, Vec3 dir, float distance, std::span<RaycastHit> hits) {
+        return GetParam().cast(World(), origin, dir, distance, hits);
+    }
+};
+
+TEST_P(SweepTest, HitsAtFirstContact) {
+    Box({0, 0, 10}, Vec3(2));
+    std::array<RaycastHit, 4> hits;
+    ASSERT_EQ(Cast({0, 0, 0}, {0, 0, 1}, 20, hits), 1);
+    EXPECT_NEAR(hits[0].distance, 8.5f, 2e-3f) << "radius 0.5 meets the face at z = 9";
+    EXPECT_NEAR(hits[0].normal.z, -1, tol);
+    EXPECT_NEAR(hits[0].point.z, 9, 2e-3f);
+}
+
+TEST_P(SweepTest, ReportsStartOverlapsAtDistanceZero) {
+    BoxCollider& under = Box({0, 0, 0}, Vec3(2));
+    BoxCollider& ahead = Box({0, 0, 10});
+    std::array<RaycastHit, 4> hits;
+    ASSERT_EQ(Cast({0, 0, 0}, {0, 0, 1}, 20, hits), 2);
+    EXPECT_EQ(hits[0].GetCollider(), &under);
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[1].GetCollider(), &ahead);
+}
+
+TEST_P(SweepTest, ZeroLengthAndZeroDirectionStillReportStartOverlaps) {
+    Box({0, 0, 0.7f});
+    Box({0, 0, 5});
+    for (auto [dir, distance] : {std::pair{Vec3(0, 0, 1), 0.0f}, std::pair{Vec3(0), 10.0f},
+                                 std::pair{Vec3(0, 0, 1), -3.0f}}) {
+        std::array<RaycastHit, 4> hits;
+        ASSERT_EQ(Cast({0, 0, 0}, dir, distance, hits), 1);
+        EXPECT_EQ(hits[0].distance, 0);
+        EXPECT_TRUE(Finite(hits[0].normal) && Finite(hits[0].point));
+    }
+}
+
+TEST_P(SweepTest, OrdersNearestFirstAndBufferKeepsTheNearest) {
+    Box({0, 0, 12}, Vec3(1), 0, "Far");
+    Box({0, 0, 4}, Vec3(1), 0, "Near");
+    Box({0, 0, 8}, Vec3(1), 0, "Middle");
+    std::array<RaycastHit, 8> all;
+    ASSERT_EQ(Cast({0, 0, 0}, {0, 0, 1}, 20, all), 3);
+    EXPECT_EQ(all[0].GetGameObject()->Name(), "Near");
+    EXPECT_EQ(all[1].GetGameObject()->Name(), "Middle");
+    EXPECT_EQ(all[2].GetGameObject()->Name(), "Far");
+    std::array<RaycastHit, 2> two;
+    ASSERT_EQ(Cast({0, 0, 0}, {0, 0, 1}, 20, two), 2) << "the buffer's size";
+    EXPECT_EQ(two[0].GetGameObject()->Name(), "Near");
+    EXPECT_EQ(two[1].GetGameObject()->Name(), "Middle");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SweepTest,
+    ::testing::Values(SweepKind{"Sphere",
+                                [](PhysicsWorld& w, Vec3 o, Vec3 d, float l, std::span<RaycastHit> h) {
+                                    return w.SphereCastNonAlloc(o, 0.5f, d, h, l);
+                                }},
+                      SweepKind{"Capsule",
+                                [](PhysicsWorld& w, Vec3 o, Vec3 d, float l, std::span<RaycastHit> h) {
+                                    return w.CapsuleCastNonAlloc(o - Vec3(0, 0.3f, 0), o + Vec3(0, 0.3f, 0), 0.5f, d,
+                                                                 h, l);
+                                }},
+                      SweepKind{"SphereAll",
+                                [](PhysicsWorld& w, Vec3 o, Vec3 d, float l, std::span<RaycastHit> h) {
+                                    auto all = w.SphereCastAll(o, 0.5f, d, l);
+                                    std::size_t n = std::min(all.size(), h.size());
+                                    std::copy_n(all.begin(), n, h.begin());
+                                    return static_cast<int>(n);
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, EqualDistancesKeepWorldOrder) {
+    Box({-1, 0, 5}, Vec3(1), 0, "First");
+    Box({1, 0, 5}, Vec3(1), 0, "Second");
+    auto hits = World().SphereCastAll({0, 0, 0}, 1.5f, {0, 0, 1}, 10);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].GetGameObject()->Name(), "First");
+    EXPECT_EQ(hits[1].GetGameObject()->Name(), "Second");
+}
+
+TEST_F(PhysicsTest, RayBufferKeepsNearestAndSaysHowMany) {
+    for (int i = 5; i >= 1; --i) Box({0, 0, i * 3.0f}, Vec3(1), 0, std::to_string(i));
+    std::array<RaycastHit, 3> hits;
+    ASSERT_EQ(World().RaycastNonAlloc({0, 0, 0}, {0, 0, 1}, hits), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hits[static_cast<std::size_t>(i)].GetGameObject()->Name(), std::to_string(i + 1));
+    EXPECT_EQ(World().RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 5u);
+}
+
+TEST_F(PhysicsTest, ZeroDirectionsNeverProduceNaN) {
+    Box({0, 0, 0});
+    RaycastHit hit;
+    EXPECT_FALSE(World().Raycast({0, 0, -5}, Vec3(0), hit));
+    EXPECT_TRUE(Finite(hit.point) && Finite(hit.normal));
+    EXPECT_TRUE(World().CapsuleCast({0, 0, 0}, {0, 0, 0}, 0.5f, Vec3(0), hit)) << "degenerate capsule at its start";
+    EXPECT_TRUE(Finite(hit.point) && Finite(hit.normal));
+    EXPECT_EQ(World().OverlapCapsule({0, 0, 0}, {0, 0, 0}, 0.1f).size(), 1u);
+}
+
+// Overlaps --------------------------------------------------------------------------------------
+
+struct OverlapKind {
+    const char* name;
+    std::function<int(PhysicsWorld&, Vec3 centre, std::span<Collider*>)> overlap;
+};
+class OverlapTest : public PhysicsTest, public ::testing::WithParamInterface<OverlapKind> {};
+
+TEST_P(OverlapTest, FindsTouchedCollidersInWorldOrder) {
+    BoxCollider& a = Box({0, 0, 0.9f});
+    SphereCollider& b = Sphere({0.9f, 0, 0});
+    Box({0, 0, 5});
+    std::array<Collider*, 4> found{};
+    ASSERT_EQ(GetParam().overlap(World(), {0, 0, 0}, found), 2);
+    EXPECT_EQ(found[0], &a);
+    EXPECT_EQ(found[1], &b);
+    std::array<Collider*, 1> one{};
+    ASSERT_EQ(GetParam().overlap(World(), {0, 0, 0}, one), 1);
+    EXPECT_EQ(one[0], &a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OverlapTest,
+    ::testing::Values(OverlapKind{"Sphere",
+                                  [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
+                                      return w.OverlapSphereNonAlloc(c, 0.5f, r);
+                                  }},
+                      OverlapKind{"Capsule",
+                                  [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
+                                      return w.OverlapCapsuleNonAlloc(c - Vec3(0, 1, 0), c + Vec3(0, 1, 0), 0.5f, r);
+                                  }},
+                      OverlapKind{"Box",
+                                  [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
+                                      return w.OverlapBoxNonAlloc(c, Vec3(0.5f), r);
+                                  }},
+                      OverlapKind{"SphereAll",
+                                  [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
+                                      auto all = w.OverlapSphere(c, 0.5f);
+                                      std::size_t n = std::min(all.size(), r.size());
+                                      std::copy_n(all.begin(), n, r.begin());
+                                      return static_cast<int>(n);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Penetration -------------------------------------------------------------------------------------
+
+struct PenetrationCase {
+    const char* name;
+    std::function<Collider&(PhysicsTest&)> makeA;
+    Vec3 positionA;
+    Vec3 direction; ///< expected; zero when apart
+    float distance;
+    float tolerance;
+};
+
+class PenetrationTest : public PhysicsTest, public ::testing::WithParamInterface<PenetrationCase> {
+public:
+    Collider& MakeSphere() { return Sphere({100, 0, 0}, 0.5f); }
+    Collider& MakeCapsule() { return Capsule({100, 0, 0}, 0.5f, 2); }
+    Collider& MakeBox() { return Box({100, 0, 0}, Vec3(1)); }
+};
+
+TEST_P(PenetrationTest, GivesDirectionAndDepthAtTheGivenPoses) {
+    const PenetrationCase& p = GetParam();
+    Collider& a = p.makeA(*this);
+    BoxCollider& wall = Box({-50, 0, 0}, Vec3(2, 4, 4)); // placed far away: the poses given count
+    Vec3 dir;
+    float dist;
+    bool hit = PhysicsWorld::ComputePenetration(a, p.positionA, Quat(1, 0, 0, 0), wall, {0, 0, 0}, Quat(1, 0, 0, 0), dir,
+                                                dist);
+    EXPECT_EQ(hit, p.distance > 0);
+    EXPECT_NEAR(dist, p.distance, p.tolerance);
+    EXPECT_NEAR(glm::length(dir - p.direction), 0, 1e-3f) << dir.x << " " << dir.y << " " << dir.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PenetrationTest,
+    ::testing::Values(
+        PenetrationCase{"SphereFace", [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeSphere(); },
+                        {1.25f, 0, 0}, {1, 0, 0}, 0.25f, 1e-5f},
+        PenetrationCase{"SphereCentreInside",
+                        [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeSphere(); },
+                        {0.75f, 0, 0}, {1, 0, 0}, 0.75f, 1e-5f},
+        PenetrationCase{"SphereApart", [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeSphere(); },
+                        {1.6f, 0, 0}, {0, 0, 0}, 0, 0},
+        PenetrationCase{"CapsuleFace",
+                        [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeCapsule(); },
+                        {1.3f, 0, 0}, {1, 0, 0}, 0.2f, 2e-3f},
+        PenetrationCase{"BoxFace", [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeBox(); },
+                        {0, 2.3f, 0}, {0, 1, 0}, 0.2f, 2e-3f},
+        PenetrationCase{"BoxApart", [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeBox(); },
+                        {0, 3, 0}, {0, 0, 0}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
