@@ -192,8 +192,10 @@ struct PhysicsWorld::Impl {
             ColliderSink* sink;
             const btCollisionObject* self;
             bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAllowed(proxy, q->mask); }
-            btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int i0,
                                      const btCollisionObjectWrapper* w1, int, int i1) override {
+                // Bullet also reports near misses within its contact margin: only touching counts.
+                if (point.getDistance() > 0) return 0;
                 bool first = w0->getCollisionObject() == self;
                 Collider* c = first ? ColliderOf(w1->getCollisionObject(), i1) : ColliderOf(w0->getCollisionObject(), i0);
                 if (q->Accept(c)) sink->Add(*c);

@@ -1,0 +1,9 @@
+#include "physics/NimbEngine.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace NimbEngines {
+
+GRAVIK_REGISTER(NimbEngine, "NimbEngines.NimbEngine")
+
+} // namespace NimbEngines

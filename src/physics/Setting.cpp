@@ -1,0 +1,9 @@
+#include "physics/Setting.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace NimbEngines {
+
+GRAVIK_REGISTER(Setting, "NimbEngines.Setting")
+
+} // namespace NimbEngines
