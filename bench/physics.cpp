@@ -1,0 +1,168 @@
+// Collision queries against a track-sized field of static boxes: time per query kind, at the
+// game's density (1,000 boxes) and ten times it, and heap allocations per warm query.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "physics/NimbEngine.h"
+#include "physics/Physics.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/AllocationCounter.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr float trackWidth = 20;
+constexpr float trackLength = 500;
+constexpr int probeCount = 256;
+
+// One engine with `boxes` static boxes scattered over the track, a mover sphere and capsule,
+// and a fixed set of probe points on the track.
+struct Field {
+    std::unique_ptr<Engine> engine;
+    PhysicsWorld* world = nullptr;
+    SphereCollider* sphere = nullptr;
+    CapsuleCollider* capsule = nullptr;
+    BoxCollider* probeBox = nullptr;
+    std::vector<Vec3> probes;
+
+    explicit Field(int boxes) {
+        EngineConfig c;
+        c.volatilePrefs = true;
+        c.dataPath = std::filesystem::temp_directory_path().string();
+        c.contentPath = std::string(GRAVIK_SOURCE_DIR) + "/content";
+        engine = std::make_unique<Engine>(c);
+        world = &engine->Get<PhysicsWorld>();
+        GameObject::Create("NimbEngine").AddComponent<NimbEngines::NimbEngine>().setting =
+            Resources::Load<NimbEngines::Setting>("NimbEngineSetting");
+        RandomGenerator rng(7);
+        for (int i = 0; i < boxes; ++i) {
+            GameObject& go = GameObject::Create("Box");
+            go.SetLayer(3);
+            go.GetTransform().SetPosition(
+                {rng.Range(-trackWidth / 2, trackWidth / 2), rng.Range(0.0f, 2.0f), rng.Range(0.0f, trackLength)});
+            go.GetTransform().SetRotation(Math::Euler({0, rng.Range(0.0f, 360.0f), 0}));
+            go.AddComponent<BoxCollider>().SetSize({rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f)});
+        }
+        GameObject& mover = GameObject::Create("Mover");
+        mover.SetLayer(1);
+        sphere = &mover.AddComponent<SphereCollider>();
+        GameObject& walker = GameObject::Create("Walker");
+        walker.SetLayer(1);
+        walker.GetTransform().SetPosition({0, -50, 0});
+        capsule = &walker.AddComponent<CapsuleCollider>();
+        capsule->SetCenter({0, 1, 0});
+        GameObject& probe = GameObject::Create("Probe");
+        probe.GetTransform().SetPosition({0, -100, 0});
+        probeBox = &probe.AddComponent<BoxCollider>();
+        for (int i = 0; i < probeCount; ++i)
+            probes.push_back({rng.Range(-trackWidth / 2, trackWidth / 2), 1, rng.Range(0.0f, trackLength)});
+        world->SyncTransforms();
+    }
+};
+
+const LayerMask obstacles = LayerMask::Layer(3);
+
+// Runs `query` over the probes, reporting allocations per query.
+template <class F> void Run(benchmark::State& state, F&& query) {
+    Field field(static_cast<int>(state.range(0)));
+    for (const Vec3& p : field.probes) query(field, p); // warm-up: buffers and Bullet's pools
+    std::size_t i = 0, allocations = 0, queries = 0;
+    for (auto _ : state) {
+        const Vec3& p = field.probes[i++ % field.probes.size()];
+        allocations += Bench::AllocationsDuring([&] { query(field, p); });
+        ++queries;
+    }
+    state.counters["allocs_per_query"] = static_cast<double>(allocations) / static_cast<double>(queries);
+    state.counters["boxes"] = static_cast<double>(state.range(0));
+}
+
+void BM_Raycast(benchmark::State& state) {
+    Run(state, [](Field& f, const Vec3& p) {
+        RaycastHit hit;
+        benchmark::DoNotOptimize(f.world->Raycast(p, {0, 0, 1}, hit, 5, obstacles));
+    });
+}
+
+void BM_SphereCast(benchmark::State& state) {
+    std::array<RaycastHit, 8> hits;
+    Run(state, [&](Field& f, const Vec3& p) {
+        benchmark::DoNotOptimize(f.world->SphereCastNonAlloc(p, 0.5f, {0, 0, 1}, hits, 0.5f, obstacles));
+    });
+}
+
+void BM_CapsuleCast(benchmark::State& state) {
+    std::array<RaycastHit, 8> hits;
+    Run(state, [&](Field& f, const Vec3& p) {
+        benchmark::DoNotOptimize(
+            f.world->CapsuleCastNonAlloc(p - Vec3(0, 0.5f, 0), p + Vec3(0, 0.5f, 0), 0.5f, {0, 0, 1}, hits, 0.5f, obstacles));
+    });
+}
+
+void BM_OverlapSphere(benchmark::State& state) {
+    std::array<Collider*, 8> found;
+    Run(state, [&](Field& f, const Vec3& p) {
+        benchmark::DoNotOptimize(f.world->OverlapSphereNonAlloc(p, 1, found, obstacles));
+    });
+}
+
+void BM_Penetration(benchmark::State& state) {
+    Run(state, [](Field& f, const Vec3& p) {
+        Vec3 dir;
+        float dist;
+        benchmark::DoNotOptimize(PhysicsWorld::ComputePenetration(*f.sphere, p, Quat(1, 0, 0, 0), *f.probeBox,
+                                                                  p + Vec3(0.6f, 0, 0), Quat(1, 0, 0, 0), dir, dist));
+    });
+}
+
+void BM_PenetrationBoxBox(benchmark::State& state) {
+    Run(state, [](Field& f, const Vec3& p) {
+        Vec3 dir;
+        float dist;
+        benchmark::DoNotOptimize(PhysicsWorld::ComputePenetration(*f.probeBox, p, Quat(1, 0, 0, 0), *f.probeBox,
+                                                                  p + Vec3(0.6f, 0.2f, 0), Math::Euler({0, 30, 0}), dir,
+                                                                  dist));
+    });
+}
+
+void BM_SphereValidateMovement(benchmark::State& state) {
+    Run(state, [](Field& f, const Vec3& p) {
+        Vec3 position = p;
+        benchmark::DoNotOptimize(NimbEngines::Physics::SphereValidateMovement(
+            position, Quat(1, 0, 0, 0), {0.1f, 0, 1}, *f.sphere, obstacles, TriggerPolicy::UseGlobal, 0));
+    });
+}
+
+void BM_CapsuleValidateMovement(benchmark::State& state) {
+    Run(state, [](Field& f, const Vec3& p) {
+        Vec3 position = p - Vec3(0, 1, 0);
+        benchmark::DoNotOptimize(NimbEngines::Physics::CapsuleValidateMovement(
+            position, Quat(1, 0, 0, 0), {0.1f, 0, 1}, *f.capsule, obstacles, TriggerPolicy::UseGlobal, 0));
+    });
+}
+
+#define PHYSICS_BENCH(fn)                                                                                  \
+    BENCHMARK(fn)->Arg(1000)->Arg(10000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond)
+PHYSICS_BENCH(BM_Raycast);
+PHYSICS_BENCH(BM_SphereCast);
+PHYSICS_BENCH(BM_CapsuleCast);
+PHYSICS_BENCH(BM_OverlapSphere);
+PHYSICS_BENCH(BM_Penetration);
+PHYSICS_BENCH(BM_PenetrationBoxBox);
+PHYSICS_BENCH(BM_SphereValidateMovement);
+PHYSICS_BENCH(BM_CapsuleValidateMovement);
+
+} // namespace
+
+BENCHMARK_MAIN();
