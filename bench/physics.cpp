@@ -1,5 +1,7 @@
 // Collision queries against a track-sized field of static boxes: time per query kind, at the
 // game's density (1,000 boxes) and ten times it, and heap allocations per warm query.
+#include "physics/Physics.h"
+
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -8,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include "physics/NimbEngine.h"
-#include "physics/Physics.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -50,10 +51,11 @@ struct Field {
         for (int i = 0; i < boxes; ++i) {
             GameObject& go = GameObject::Create("Box");
             go.SetLayer(3);
-            go.GetTransform().SetPosition(
-                {rng.Range(-trackWidth / 2, trackWidth / 2), rng.Range(0.0f, 2.0f), rng.Range(0.0f, trackLength)});
+            go.GetTransform().SetPosition({rng.Range(-trackWidth / 2, trackWidth / 2), rng.Range(0.0f, 2.0f),
+                                           rng.Range(0.0f, trackLength)});
             go.GetTransform().SetRotation(Math::Euler({0, rng.Range(0.0f, 360.0f), 0}));
-            go.AddComponent<BoxCollider>().SetSize({rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f)});
+            go.AddComponent<BoxCollider>().SetSize(
+                {rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f)});
         }
         GameObject& mover = GameObject::Create("Mover");
         mover.SetLayer(1);
@@ -105,8 +107,8 @@ void BM_SphereCast(benchmark::State& state) {
 void BM_CapsuleCast(benchmark::State& state) {
     std::array<RaycastHit, 8> hits;
     Run(state, [&](Field& f, const Vec3& p) {
-        benchmark::DoNotOptimize(
-            f.world->CapsuleCastNonAlloc(p - Vec3(0, 0.5f, 0), p + Vec3(0, 0.5f, 0), 0.5f, {0, 0, 1}, hits, 0.5f, obstacles));
+        benchmark::DoNotOptimize(f.world->CapsuleCastNonAlloc(p - Vec3(0, 0.5f, 0), p + Vec3(0, 0.5f, 0),
+                                                              0.5f, {0, 0, 1}, hits, 0.5f, obstacles));
     });
 }
 
@@ -121,8 +123,8 @@ void BM_Penetration(benchmark::State& state) {
     Run(state, [](Field& f, const Vec3& p) {
         Vec3 dir;
         float dist;
-        benchmark::DoNotOptimize(PhysicsWorld::ComputePenetration(*f.sphere, p, Quat(1, 0, 0, 0), *f.probeBox,
-                                                                  p + Vec3(0.6f, 0, 0), Quat(1, 0, 0, 0), dir, dist));
+        benchmark::DoNotOptimize(PhysicsWorld::ComputePenetration(
+            *f.sphere, p, Quat(1, 0, 0, 0), *f.probeBox, p + Vec3(0.6f, 0, 0), Quat(1, 0, 0, 0), dir, dist));
     });
 }
 
@@ -130,9 +132,9 @@ void BM_PenetrationBoxBox(benchmark::State& state) {
     Run(state, [](Field& f, const Vec3& p) {
         Vec3 dir;
         float dist;
-        benchmark::DoNotOptimize(PhysicsWorld::ComputePenetration(*f.probeBox, p, Quat(1, 0, 0, 0), *f.probeBox,
-                                                                  p + Vec3(0.6f, 0.2f, 0), Math::Euler({0, 30, 0}), dir,
-                                                                  dist));
+        benchmark::DoNotOptimize(PhysicsWorld::ComputePenetration(*f.probeBox, p, Quat(1, 0, 0, 0),
+                                                                  *f.probeBox, p + Vec3(0.6f, 0.2f, 0),
+                                                                  Math::Euler({0, 30, 0}), dir, dist));
     });
 }
 
@@ -152,8 +154,9 @@ void BM_CapsuleValidateMovement(benchmark::State& state) {
     });
 }
 
-#define PHYSICS_BENCH(fn)                                                                                  \
-    BENCHMARK(fn)->Arg(1000)->Arg(10000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond)
+#define PHYSICS_BENCH(fn)                                                                                    \
+    BENCHMARK(fn)->Arg(1000)->Arg(10000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(                  \
+        benchmark::kNanosecond)
 PHYSICS_BENCH(BM_Raycast);
 PHYSICS_BENCH(BM_SphereCast);
 PHYSICS_BENCH(BM_CapsuleCast);

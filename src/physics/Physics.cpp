@@ -33,7 +33,8 @@ template <class T> std::span<T> Sized(std::vector<T>& buffer, int wanted, const 
         if (buffer.size() != 1) Log::Error("NimbEngines.Physics: setting {} is {}; using 1", field, wanted);
         wanted = 1;
     }
-    if (buffer.size() != static_cast<std::size_t>(wanted)) buffer.assign(static_cast<std::size_t>(wanted), T{});
+    if (buffer.size() != static_cast<std::size_t>(wanted))
+        buffer.assign(static_cast<std::size_t>(wanted), T{});
     return std::span<T>(buffer);
 }
 } // namespace
@@ -65,17 +66,20 @@ std::span<RaycastHit> Physics::ValidateRaycastHits() {
 bool Physics::SphereValidateMovement(Vec3& position, const Quat& rotation, const Vec3& movement,
                                      const SphereCollider& sphereCollider, LayerMask layerMask,
                                      TriggerPolicy triggerPolicy, int iteration) {
-    return ValidateMovement(position, rotation, movement, sphereCollider, false, layerMask, triggerPolicy, iteration);
+    return ValidateMovement(position, rotation, movement, sphereCollider, false, layerMask, triggerPolicy,
+                            iteration);
 }
 
 bool Physics::CapsuleValidateMovement(Vec3& position, const Quat& rotation, const Vec3& movement,
                                       const CapsuleCollider& capsuleCollider, LayerMask layerMask,
                                       TriggerPolicy triggerPolicy, int iteration) {
-    return ValidateMovement(position, rotation, movement, capsuleCollider, true, layerMask, triggerPolicy, iteration);
+    return ValidateMovement(position, rotation, movement, capsuleCollider, true, layerMask, triggerPolicy,
+                            iteration);
 }
 
-bool Physics::ValidateMovement(Vec3& position, const Quat& rotation, const Vec3& movement, const Collider& self,
-                               bool capsule, LayerMask layerMask, TriggerPolicy triggerPolicy, int iteration) {
+bool Physics::ValidateMovement(Vec3& position, const Quat& rotation, const Vec3& movement,
+                               const Collider& self, bool capsule, LayerMask layerMask,
+                               TriggerPolicy triggerPolicy, int iteration) {
     const Setting& setting = CurrentSetting();
     std::span<RaycastHit> hits = ValidateRaycastHits();
     std::span<Collider*> overlaps = ValidateMovementColliders();
@@ -95,9 +99,10 @@ bool Physics::ValidateMovement(Vec3& position, const Quat& rotation, const Vec3&
 
     for (int i = 0;;) {
         // Every round casts from the start over the whole movement; only the target moves.
-        int count = capsule ? world.CapsuleCastNonAlloc(a, b, start.radius, u, hits, m, layerMask, triggerPolicy)
-                            : world.SphereCastNonAlloc(start.position, start.radius, u, hits, m, layerMask,
-                                                       triggerPolicy);
+        int count = capsule
+                        ? world.CapsuleCastNonAlloc(a, b, start.radius, u, hits, m, layerMask, triggerPolicy)
+                        : world.SphereCastNonAlloc(start.position, start.radius, u, hits, m, layerMask,
+                                                   triggerPolicy);
         if (count == 0) break;
         bool penetrated = false;
         for (int h = 0; h < count; ++h) {
@@ -106,7 +111,8 @@ bool Physics::ValidateMovement(Vec3& position, const Quat& rotation, const Vec3&
             const Transform& ot = other->GetTransform();
             Vec3 normal;
             float distance;
-            if (PhysicsWorld::ComputePenetration(self, t, q, *other, ot.Position(), ot.Rotation(), normal, distance)) {
+            if (PhysicsWorld::ComputePenetration(self, t, q, *other, ot.Position(), ot.Rotation(), normal,
+                                                 distance)) {
                 overlapNormal = normal;
                 overlapDistance = distance;
                 t += normal * (distance + setting.collisionOffsetNormal);
@@ -116,8 +122,8 @@ bool Physics::ValidateMovement(Vec3& position, const Quat& rotation, const Vec3&
         if (!penetrated) break;
         if (++i >= iteration) {
             ColliderShape end = self.ShapeAt(t, q);
-            int found = capsule ? world.OverlapCapsuleNonAlloc(end.SegmentA(), end.SegmentB(), end.radius, overlaps,
-                                                               layerMask, triggerPolicy)
+            int found = capsule ? world.OverlapCapsuleNonAlloc(end.SegmentA(), end.SegmentB(), end.radius,
+                                                               overlaps, layerMask, triggerPolicy)
                                 : world.OverlapSphereNonAlloc(end.position, end.radius, overlaps, layerMask,
                                                               triggerPolicy);
             // The collider itself, still standing at the start, is not in its own way.
@@ -154,15 +160,17 @@ void Physics::FilterHit(int& count, RaycastHit& closest, std::span<RaycastHit> h
 }
 
 bool Physics::CircularCast(const Vec3& center, const Vec3& axis, float radius, const Vec3& startDirection,
-                           float angle, int rayNumber, RaycastHit& hit, LayerMask layerMask, TriggerPolicy triggers) {
+                           float angle, int rayNumber, RaycastHit& hit, LayerMask layerMask,
+                           TriggerPolicy triggers) {
     hit = RaycastHit{};
     if (rayNumber <= 0) return false;
     PhysicsWorld& world = PhysicsWorld::Current();
     const Vec3 p0 = center + Math::SafeNormalize(startDirection) * radius;
     Vec3 previous = p0;
     for (int i = 1; i <= rayNumber; ++i) {
-        Vec3 next = center + Math::AngleAxis(angle * static_cast<float>(i) / static_cast<float>(rayNumber), axis) *
-                                 (p0 - center);
+        Vec3 next =
+            center + Math::AngleAxis(angle * static_cast<float>(i) / static_cast<float>(rayNumber), axis) *
+                         (p0 - center);
         if (world.Linecast(previous, next, hit, layerMask, triggers)) return true;
         previous = next;
     }
@@ -171,7 +179,8 @@ bool Physics::CircularCast(const Vec3& center, const Vec3& axis, float radius, c
 }
 
 std::pair<Vec3, Quat> Physics::MovementFromParent(const Transform& child, const Transform& parent,
-                                                  const Vec3& parentPositionBefore, const Quat& parentRotationBefore) {
+                                                  const Vec3& parentPositionBefore,
+                                                  const Quat& parentRotationBefore) {
     const Quat r = Math::SafeNormalize(parent.Rotation() * glm::inverse(parentRotationBefore));
     const Vec3 d = child.Position() - parentPositionBefore;
     const Vec3 movement = (parent.Position() - parentPositionBefore) + (r * d - d);

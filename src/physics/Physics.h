@@ -25,14 +25,16 @@ public:
     /// at the (pushed-out) end point; false, `position` untouched, when the end point still
     /// overlaps after the last round. The sphere's own collider is never an obstacle.
     static bool SphereValidateMovement(Platform::Vec3& position, const Platform::Quat& rotation,
-                                       const Platform::Vec3& movement, const Platform::SphereCollider& sphereCollider,
+                                       const Platform::Vec3& movement,
+                                       const Platform::SphereCollider& sphereCollider,
                                        Platform::LayerMask layerMask, Platform::TriggerPolicy triggerPolicy,
                                        int iteration);
     /// The same for a capsule, described by the centres of its two end spheres.
     static bool CapsuleValidateMovement(Platform::Vec3& position, const Platform::Quat& rotation,
                                         const Platform::Vec3& movement,
-                                        const Platform::CapsuleCollider& capsuleCollider, Platform::LayerMask layerMask,
-                                        Platform::TriggerPolicy triggerPolicy, int iteration);
+                                        const Platform::CapsuleCollider& capsuleCollider,
+                                        Platform::LayerMask layerMask, Platform::TriggerPolicy triggerPolicy,
+                                        int iteration);
 
     /// Drops the hits at distance 0 or less among the first `count` (the last hit takes the
     /// dropped one's place, so the order changes), shortens the others by the setting's
@@ -49,10 +51,10 @@ public:
 
     /// How far `child` is carried by its parent's move since (parentPositionBefore,
     /// parentRotationBefore): the world movement, and the rotation to compose on the child's side.
-    static std::pair<Platform::Vec3, Platform::Quat> MovementFromParent(const Platform::Transform& child,
-                                                                         const Platform::Transform& parent,
-                                                                         const Platform::Vec3& parentPositionBefore,
-                                                                         const Platform::Quat& parentRotationBefore);
+    static std::pair<Platform::Vec3, Platform::Quat>
+    MovementFromParent(const Platform::Transform& child, const Platform::Transform& parent,
+                       const Platform::Vec3& parentPositionBefore,
+                       const Platform::Quat& parentRotationBefore);
 
     /// The setting the helpers use: the NimbEngine instance's. With no engine or no setting, one
     /// error line (per engine run) and the design defaults.
@@ -72,7 +74,8 @@ public:
 private:
     static bool ValidateMovement(Platform::Vec3& position, const Platform::Quat& rotation,
                                  const Platform::Vec3& movement, const Platform::Collider& self, bool capsule,
-                                 Platform::LayerMask layerMask, Platform::TriggerPolicy triggerPolicy, int iteration);
+                                 Platform::LayerMask layerMask, Platform::TriggerPolicy triggerPolicy,
+                                 int iteration);
 };
 
 } // namespace NimbEngines

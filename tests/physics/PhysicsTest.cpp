@@ -1,8 +1,8 @@
 #include "physics/Physics.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+
+#include <gtest/gtest.h>
 
 #include "physics/NimbEngine.h"
 #include "platform/engine/Assets.h"
@@ -115,8 +115,9 @@ TEST_P(RoundsTest, IterationZeroMeansTheSettingsDefault) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Rounds, RoundsTest,
-                         ::testing::Values(RoundsCase{0, 6, true}, RoundsCase{0, 1, false}, RoundsCase{1, 6, false},
-                                           RoundsCase{2, 1, true}, RoundsCase{-3, 6, true}));
+                         ::testing::Values(RoundsCase{0, 6, true}, RoundsCase{0, 1, false},
+                                           RoundsCase{1, 6, false}, RoundsCase{2, 1, true},
+                                           RoundsCase{-3, 6, true}));
 
 TEST_F(MovementTest, CapsuleIsPushedOutOfAWall) {
     GameObject& go = Make("Capsule");
@@ -127,11 +128,13 @@ TEST_F(MovementTest, CapsuleIsPushedOutOfAWall) {
     Wall({0, 1, 3}, {4, 4, 1}); // face at z = 2.5
     Vec3 p(0);
     EXPECT_TRUE(Physics::CapsuleValidateMovement(p, Quat(1, 0, 0, 0), {0, 0, 2.3f}, capsule,
-                                                 LayerMask::Layer(obstacleLayer), TriggerPolicy::UseGlobal, 0));
+                                                 LayerMask::Layer(obstacleLayer), TriggerPolicy::UseGlobal,
+                                                 0));
     EXPECT_NEAR(p.z, 2.0f - 0.0001f, 2e-3f);
     Vec3 q(0);
     EXPECT_TRUE(Physics::CapsuleValidateMovement(q, Quat(1, 0, 0, 0), {1, 0, 0}, capsule,
-                                                 LayerMask::Layer(obstacleLayer), TriggerPolicy::UseGlobal, 0));
+                                                 LayerMask::Layer(obstacleLayer), TriggerPolicy::UseGlobal,
+                                                 0));
     EXPECT_NEAR(glm::length(q - Vec3(1, 0, 0)), 0, 1e-6f);
 }
 

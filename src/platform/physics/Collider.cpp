@@ -46,9 +46,13 @@ ColliderShape Collider::WorldShape() const {
     return ShapeAt(t.Position(), t.Rotation());
 }
 
-Bounds Collider::GetBounds() const { return WorldShape().GetBounds(); }
+Bounds Collider::GetBounds() const {
+    return WorldShape().GetBounds();
+}
 
-Vec3 Collider::ClosestPoint(const Vec3& point) const { return WorldShape().ClosestPoint(point); }
+Vec3 Collider::ClosestPoint(const Vec3& point) const {
+    return WorldShape().ClosestPoint(point);
+}
 
 void Collider::ShapeChanged() {
     if (world) world->MarkDirty(*this);
@@ -64,7 +68,9 @@ void Collider::OnDisable() {
     if (world) world->Remove(*this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 void Collider::OnTransformChanged(Transform&) {
     if (world) world->MarkDirty(*this);

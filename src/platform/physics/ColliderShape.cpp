@@ -31,7 +31,8 @@ Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
     return a + ab * t;
 }
 
-void ClosestPointsOnSegments(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& c1, Vec3& c2) {
+void ClosestPointsOnSegments(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& c1,
+                             Vec3& c2) {
     const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
     constexpr float tiny = 1e-12f;
@@ -123,7 +124,8 @@ bool RoundVsRound(const ColliderShape& a, const ColliderShape& b, Vec3& directio
     return true;
 }
 
-bool SphereVsBox(const Vec3& centre, float radius, const ColliderShape& box, Vec3& direction, float& distance) {
+bool SphereVsBox(const Vec3& centre, float radius, const ColliderShape& box, Vec3& direction,
+                 float& distance) {
     Quat inv = glm::inverse(box.rotation);
     Vec3 local = inv * (centre - box.position);
     Vec3 clamped = glm::clamp(local, -box.halfExtents, box.halfExtents);
@@ -159,7 +161,8 @@ bool AnalyticPenetration(const ColliderShape& a, const ColliderShape& b, Vec3& d
     handled = true;
     bool roundA = a.kind != K::Box, roundB = b.kind != K::Box;
     if (roundA && roundB) return RoundVsRound(a, b, direction, distance);
-    if (a.kind == K::Sphere && b.kind == K::Box) return SphereVsBox(a.position, a.radius, b, direction, distance);
+    if (a.kind == K::Sphere && b.kind == K::Box)
+        return SphereVsBox(a.position, a.radius, b, direction, distance);
     if (a.kind == K::Box && b.kind == K::Sphere) {
         if (!SphereVsBox(b.position, b.radius, a, direction, distance)) return false;
         direction = -direction;

@@ -23,8 +23,8 @@ struct ColliderShape {
     Kind kind = Kind::Sphere;
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
-    Vec3 halfExtents{0}; ///< box
-    float radius = 0;     ///< sphere and capsule
+    Vec3 halfExtents{0};   ///< box
+    float radius = 0;      ///< sphere and capsule
     float halfSegment = 0; ///< capsule: half the distance between its two end-sphere centres
 
     /// End-sphere centres of a capsule (both at `position` for a sphere).
@@ -38,7 +38,8 @@ struct ColliderShape {
 };
 
 /// Closest points between segments p1-q1 and p2-q2 (degenerate segments allowed).
-void ClosestPointsOnSegments(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& c1, Vec3& c2);
+void ClosestPointsOnSegments(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& c1,
+                             Vec3& c2);
 /// Nearest point of the segment a-b to p.
 Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p);
 

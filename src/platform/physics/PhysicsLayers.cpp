@@ -14,19 +14,23 @@ namespace {
 // Layer names must be known before the first scene is read, since masks in files may use them.
 const bool layerNamesHook = (StartupHooks::Add(-5000, "PhysicsLayers",
                                                [](Engine&) {
-                                                   if (const PhysicsLayers* l = PhysicsLayers::Load()) l->ApplyNames();
+                                                   if (const PhysicsLayers* l = PhysicsLayers::Load())
+                                                       l->ApplyNames();
                                                }),
                              true);
 } // namespace
 
 void PhysicsLayers::ApplyNames() const {
     if (layers.size() > 32)
-        Log::Error("PhysicsLayers: {} layer names given, only 32 layers exist; the rest are ignored", layers.size());
+        Log::Error("PhysicsLayers: {} layer names given, only 32 layers exist; the rest are ignored",
+                   layers.size());
     for (int i = 0; i < 32; ++i) {
-        std::string name = i < static_cast<int>(layers.size()) ? layers[static_cast<std::size_t>(i)] : std::string();
+        std::string name =
+            i < static_cast<int>(layers.size()) ? layers[static_cast<std::size_t>(i)] : std::string();
         for (int j = 0; j < i && !name.empty(); ++j)
             if (LayerNames::Name(j) == name) {
-                Log::Error("PhysicsLayers: layer {} repeats the name \"{}\" of layer {}; left unnamed", i, name, j);
+                Log::Error("PhysicsLayers: layer {} repeats the name \"{}\" of layer {}; left unnamed", i,
+                           name, j);
                 name.clear();
             }
         LayerNames::Set(i, name);
@@ -37,8 +41,9 @@ void PhysicsLayers::ApplyMatrix(PhysicsWorld& world) const {
     for (const LayerPair& pair : ignoreCollisions) {
         int a = LayerNames::Layer(pair.a), b = LayerNames::Layer(pair.b);
         if (a < 0 || b < 0) {
-            Log::Error("PhysicsLayers: ignoreCollisions names an unknown layer (\"{}\", \"{}\"); pair skipped", pair.a,
-                       pair.b);
+            Log::Error(
+                "PhysicsLayers: ignoreCollisions names an unknown layer (\"{}\", \"{}\"); pair skipped",
+                pair.a, pair.b);
             continue;
         }
         world.IgnoreLayerCollision(a, b, true);
@@ -46,7 +51,8 @@ void PhysicsLayers::ApplyMatrix(PhysicsWorld& world) const {
 }
 
 const PhysicsLayers* PhysicsLayers::Load() {
-    return dynamic_cast<const PhysicsLayers*>(Resources::TryLoadObject(resourceName, &PhysicsLayers::StaticType()));
+    return dynamic_cast<const PhysicsLayers*>(
+        Resources::TryLoadObject(resourceName, &PhysicsLayers::StaticType()));
 }
 
 } // namespace Platform

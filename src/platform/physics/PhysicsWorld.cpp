@@ -1,9 +1,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <btBulletDynamicsCommon.h>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -24,9 +25,12 @@ enum ObjectKind : int { NotOurs = 0, StandaloneCollider = 1, BodyObject = 2 };
 GameObject* OwnerOf(const btCollisionObject* o) {
     if (!o) return nullptr;
     switch (o->getUserIndex()) {
-    case StandaloneCollider: return &static_cast<Collider*>(o->getUserPointer())->GetGameObject();
-    case BodyObject: return &static_cast<Rigidbody*>(o->getUserPointer())->GetGameObject();
-    default: return nullptr;
+    case StandaloneCollider:
+        return &static_cast<Collider*>(o->getUserPointer())->GetGameObject();
+    case BodyObject:
+        return &static_cast<Rigidbody*>(o->getUserPointer())->GetGameObject();
+    default:
+        return nullptr;
     }
 }
 
@@ -48,9 +52,12 @@ bool LayerAllowed(const btBroadphaseProxy* proxy, LayerMask mask) {
 
 std::unique_ptr<btCollisionShape> MakeShape(ColliderShape::Kind kind) {
     switch (kind) {
-    case ColliderShape::Kind::Box: return std::make_unique<Detail::BoxShape>();
-    case ColliderShape::Kind::Sphere: return std::make_unique<Detail::SphereShape>();
-    case ColliderShape::Kind::Capsule: return std::make_unique<Detail::CapsuleShape>();
+    case ColliderShape::Kind::Box:
+        return std::make_unique<Detail::BoxShape>();
+    case ColliderShape::Kind::Sphere:
+        return std::make_unique<Detail::SphereShape>();
+    case ColliderShape::Kind::Capsule:
+        return std::make_unique<Detail::CapsuleShape>();
     }
     return nullptr;
 }
@@ -63,7 +70,9 @@ void PrepareCast(const Vec3& direction, float maxDistance, Vec3& dir, float& len
     if (dir == Vec3(0)) length = 0;
 }
 
-bool Before(float da, std::uint64_t oa, float db, std::uint64_t ob) { return da < db || (da == db && oa < ob); }
+bool Before(float da, std::uint64_t oa, float db, std::uint64_t ob) {
+    return da < db || (da == db && oa < ob);
+}
 
 // Keeps hits nearest first (ties by world order) in a caller's buffer, or all of them in a vector.
 struct HitSink {
@@ -78,8 +87,8 @@ struct HitSink {
             return;
         }
         if (capacity <= 0) return;
-        if (count == capacity && !Before(hit.distance, c.InWorldOrder(), out[count - 1].distance,
-                                         OrderOf(out[count - 1])))
+        if (count == capacity &&
+            !Before(hit.distance, c.InWorldOrder(), out[count - 1].distance, OrderOf(out[count - 1])))
             return;
         int i = count < capacity ? count++ : count - 1;
         while (i > 0 && Before(hit.distance, c.InWorldOrder(), out[i - 1].distance, OrderOf(out[i - 1]))) {
@@ -131,8 +140,9 @@ struct ColliderSink {
     }
     void Finish() {
         if (all)
-            std::sort(all->begin(), all->end(),
-                      [](const Collider* a, const Collider* b) { return a->InWorldOrder() < b->InWorldOrder(); });
+            std::sort(all->begin(), all->end(), [](const Collider* a, const Collider* b) {
+                return a->InWorldOrder() < b->InWorldOrder();
+            });
     }
 };
 
@@ -191,13 +201,16 @@ struct PhysicsWorld::Impl {
             const Query* q;
             ColliderSink* sink;
             const btCollisionObject* self;
-            bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAllowed(proxy, q->mask); }
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return LayerAllowed(proxy, q->mask);
+            }
             btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int i0,
                                      const btCollisionObjectWrapper* w1, int, int i1) override {
                 // Bullet also reports near misses within its contact margin: only touching counts.
                 if (point.getDistance() > 0) return 0;
                 bool first = w0->getCollisionObject() == self;
-                Collider* c = first ? ColliderOf(w1->getCollisionObject(), i1) : ColliderOf(w0->getCollisionObject(), i0);
+                Collider* c = first ? ColliderOf(w1->getCollisionObject(), i1)
+                                    : ColliderOf(w0->getCollisionObject(), i0);
                 if (q->Accept(c)) sink->Add(*c);
                 return 0;
             }
@@ -236,21 +249,25 @@ struct PhysicsWorld::Impl {
             HitSink* sink;
             const std::vector<Collider*>* skip;
             float length;
-            bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAllowed(proxy, q->mask); }
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return LayerAllowed(proxy, q->mask);
+            }
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
                 int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
                 Collider* c = ColliderOf(r.m_hitCollisionObject, child);
                 if (!q->Accept(c) || std::find(skip->begin(), skip->end(), c) != skip->end())
                     return m_closestHitFraction;
                 btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                  r.m_hitNormalLocal;
                 RaycastHit h;
                 h.point = FromBt(r.m_hitPointLocal);
                 h.normal = Math::SafeNormalize(FromBt(n));
                 h.distance = r.m_hitFraction * length;
                 h.collider = c;
                 sink->Add(h, *c);
-                if (sink->Full() && !sink->all) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+                if (sink->Full() && !sink->all)
+                    m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
                 return m_closestHitFraction;
             }
         } cb;
@@ -270,14 +287,17 @@ struct PhysicsWorld::Impl {
             HitSink* sink;
             Vec3 origin, dir;
             float length;
-            bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAllowed(proxy, q->mask); }
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return LayerAllowed(proxy, q->mask);
+            }
             btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
                 int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
                 Collider* c = ColliderOf(r.m_collisionObject, child);
                 // A ray does not see the collider it starts in.
                 if (!q->Accept(c) || c->WorldShape().Contains(origin)) return m_closestHitFraction;
-                btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                btVector3 n = normalInWorld
+                                  ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
                 RaycastHit h;
                 h.distance = r.m_hitFraction * length;
                 h.point = origin + dir * h.distance;
@@ -334,7 +354,9 @@ PhysicsWorld::~PhysicsWorld() {
         impl->world.removeCollisionObject(impl->world.getCollisionObjectArray()[i]);
 }
 
-PhysicsWorld& PhysicsWorld::Current() { return Engine::Current().Get<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Current() {
+    return Engine::Current().Get<PhysicsWorld>();
+}
 
 void PhysicsWorld::SetGravity(const Vec3& value) {
     gravity = value;
@@ -353,7 +375,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     // Pairs already found keep colliding until their bodies separate; drop them now.
     for (Rigidbody* body : impl->bodies)
-        impl->world.getPairCache()->cleanProxyFromPairs(body->rigid->getBroadphaseHandle(), &impl->dispatcher);
+        impl->world.getPairCache()->cleanProxyFromPairs(body->rigid->getBroadphaseHandle(),
+                                                        &impl->dispatcher);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -508,7 +531,9 @@ void PhysicsWorld::MarkDirty(Rigidbody& b) {
     impl->dirtyBodies.push_back(&b);
 }
 
-void PhysicsWorld::RebuildShape(Collider& c) { MarkDirty(c); }
+void PhysicsWorld::RebuildShape(Collider& c) {
+    MarkDirty(c);
+}
 
 void PhysicsWorld::SyncTransforms() {
     for (Collider* c : impl->dirtyColliders) {
@@ -516,7 +541,8 @@ void PhysicsWorld::SyncTransforms() {
         ColliderShape local = c->LocalShape(c->GetTransform().LossyScale());
         Detail::SetShape(*c->shape, local);
         if (c->body) {
-            c->body->compound->updateChildTransform(c->childIndex, ToBt(local.position, local.rotation), true);
+            c->body->compound->updateChildTransform(c->childIndex, ToBt(local.position, local.rotation),
+                                                    true);
             MarkDirty(*c->body);
         } else {
             ColliderShape s = c->WorldShape();
@@ -565,7 +591,8 @@ void PhysicsWorld::WriteBackBodies() {
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            LayerMask layerMask, TriggerPolicy policy) {
     hit = RaycastHit{};
-    return RaycastNonAlloc(origin, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask, policy) > 0;
+    return RaycastNonAlloc(origin, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask,
+                           policy) > 0;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -602,12 +629,13 @@ bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                               float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
     hit = RaycastHit{};
-    return SphereCastNonAlloc(origin, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask,
-                              policy) > 0;
+    return SphereCastNonAlloc(origin, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance,
+                              layerMask, policy) > 0;
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
-                                                    float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
+                                                    float maxDistance, LayerMask layerMask,
+                                                    TriggerPolicy policy) {
     SyncTransforms();
     Vec3 dir;
     float length;
@@ -616,7 +644,8 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float ra
     HitSink sink;
     sink.all = &hits;
     impl->querySphere.Set(radius);
-    impl->Sweep(impl->querySphere, origin, Quat(1, 0, 0, 0), dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    impl->Sweep(impl->querySphere, origin, Quat(1, 0, 0, 0), dir, length, {layerMask, HitsTriggers(policy)},
+                sink);
     return hits;
 }
 
@@ -631,7 +660,8 @@ int PhysicsWorld::SphereCastNonAlloc(const Vec3& origin, float radius, const Vec
     sink.out = hits.data();
     sink.capacity = static_cast<int>(hits.size());
     impl->querySphere.Set(radius);
-    impl->Sweep(impl->querySphere, origin, Quat(1, 0, 0, 0), dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    impl->Sweep(impl->querySphere, origin, Quat(1, 0, 0, 0), dir, length, {layerMask, HitsTriggers(policy)},
+                sink);
     return sink.count;
 }
 
@@ -641,20 +671,22 @@ void CapsulePose(const Vec3& p1, const Vec3& p2, Vec3& centre, Quat& rotation, f
     centre = (p1 + p2) * 0.5f;
     Vec3 axis = p2 - p1;
     halfSegment = glm::length(axis) * 0.5f;
-    rotation = halfSegment > 1e-7f ? glm::rotation(Vec3(0, 1, 0), axis / (halfSegment * 2)) : Quat(1, 0, 0, 0);
+    rotation =
+        halfSegment > 1e-7f ? glm::rotation(Vec3(0, 1, 0), axis / (halfSegment * 2)) : Quat(1, 0, 0, 0);
 }
 } // namespace
 
 bool PhysicsWorld::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
-                               RaycastHit& hit, float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
+                               RaycastHit& hit, float maxDistance, LayerMask layerMask,
+                               TriggerPolicy policy) {
     hit = RaycastHit{};
     return CapsuleCastNonAlloc(point1, point2, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance,
                                layerMask, policy) > 0;
 }
 
 std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const Vec3& point1, const Vec3& point2, float radius,
-                                                     const Vec3& direction, float maxDistance, LayerMask layerMask,
-                                                     TriggerPolicy policy) {
+                                                     const Vec3& direction, float maxDistance,
+                                                     LayerMask layerMask, TriggerPolicy policy) {
     SyncTransforms();
     Vec3 dir, centre;
     float length, half;
@@ -669,9 +701,9 @@ std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const Vec3& point1, const V
     return hits;
 }
 
-int PhysicsWorld::CapsuleCastNonAlloc(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
-                                      std::span<RaycastHit> hits, float maxDistance, LayerMask layerMask,
-                                      TriggerPolicy policy) {
+int PhysicsWorld::CapsuleCastNonAlloc(const Vec3& point1, const Vec3& point2, float radius,
+                                      const Vec3& direction, std::span<RaycastHit> hits, float maxDistance,
+                                      LayerMask layerMask, TriggerPolicy policy) {
     SyncTransforms();
     Vec3 dir, centre;
     float length, half;
@@ -693,7 +725,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     ColliderSink sink;
     sink.all = &found;
     impl->querySphere.Set(radius);
-    impl->Contacts(impl->querySphere, ToBt(center, Quat(1, 0, 0, 0)), {layerMask, HitsTriggers(policy)}, sink);
+    impl->Contacts(impl->querySphere, ToBt(center, Quat(1, 0, 0, 0)), {layerMask, HitsTriggers(policy)},
+                   sink);
     return found;
 }
 
@@ -704,7 +737,8 @@ int PhysicsWorld::OverlapSphereNonAlloc(const Vec3& center, float radius, std::s
     sink.out = results.data();
     sink.capacity = static_cast<int>(results.size());
     impl->querySphere.Set(radius);
-    impl->Contacts(impl->querySphere, ToBt(center, Quat(1, 0, 0, 0)), {layerMask, HitsTriggers(policy)}, sink);
+    impl->Contacts(impl->querySphere, ToBt(center, Quat(1, 0, 0, 0)), {layerMask, HitsTriggers(policy)},
+                   sink);
     return sink.count;
 }
 
@@ -724,7 +758,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vec3& point0, const Ve
 }
 
 int PhysicsWorld::OverlapCapsuleNonAlloc(const Vec3& point0, const Vec3& point1, float radius,
-                                         std::span<Collider*> results, LayerMask layerMask, TriggerPolicy policy) {
+                                         std::span<Collider*> results, LayerMask layerMask,
+                                         TriggerPolicy policy) {
     SyncTransforms();
     Vec3 centre;
     Quat rotation;
@@ -738,33 +773,35 @@ int PhysicsWorld::OverlapCapsuleNonAlloc(const Vec3& point0, const Vec3& point1,
     return sink.count;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
-                                                LayerMask layerMask, TriggerPolicy policy) {
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                                const Quat& orientation, LayerMask layerMask,
+                                                TriggerPolicy policy) {
     SyncTransforms();
     std::vector<Collider*> found;
     ColliderSink sink;
     sink.all = &found;
     impl->queryBox.Set(glm::abs(halfExtents));
-    impl->Contacts(impl->queryBox, ToBt(center, Math::SafeNormalize(orientation)), {layerMask, HitsTriggers(policy)},
-                   sink);
+    impl->Contacts(impl->queryBox, ToBt(center, Math::SafeNormalize(orientation)),
+                   {layerMask, HitsTriggers(policy)}, sink);
     return found;
 }
 
-int PhysicsWorld::OverlapBoxNonAlloc(const Vec3& center, const Vec3& halfExtents, std::span<Collider*> results,
-                                     const Quat& orientation, LayerMask layerMask, TriggerPolicy policy) {
+int PhysicsWorld::OverlapBoxNonAlloc(const Vec3& center, const Vec3& halfExtents,
+                                     std::span<Collider*> results, const Quat& orientation,
+                                     LayerMask layerMask, TriggerPolicy policy) {
     SyncTransforms();
     ColliderSink sink;
     sink.out = results.data();
     sink.capacity = static_cast<int>(results.size());
     impl->queryBox.Set(glm::abs(halfExtents));
-    impl->Contacts(impl->queryBox, ToBt(center, Math::SafeNormalize(orientation)), {layerMask, HitsTriggers(policy)},
-                   sink);
+    impl->Contacts(impl->queryBox, ToBt(center, Math::SafeNormalize(orientation)),
+                   {layerMask, HitsTriggers(policy)}, sink);
     return sink.count;
 }
 
 bool PhysicsWorld::ComputePenetration(const Collider& a, const Vec3& positionA, const Quat& rotationA,
-                                      const Collider& b, const Vec3& positionB, const Quat& rotationB, Vec3& direction,
-                                      float& distance) {
+                                      const Collider& b, const Vec3& positionB, const Quat& rotationB,
+                                      Vec3& direction, float& distance) {
     direction = Vec3(0);
     distance = 0;
     ColliderShape sa = a.ShapeAt(positionA, Math::SafeNormalize(rotationA));
@@ -785,9 +822,15 @@ bool PhysicsWorld::ComputePenetration(const Collider& a, const Vec3& positionA, 
     auto pick = [](const ColliderShape& s, Detail::BoxShape& box, Detail::CapsuleShape& cap,
                    Detail::SphereShape& sph) -> btConvexShape* {
         switch (s.kind) {
-        case ColliderShape::Kind::Box: box.Set(s.halfExtents); return &box;
-        case ColliderShape::Kind::Capsule: cap.Set(s.radius, s.halfSegment); return &cap;
-        case ColliderShape::Kind::Sphere: sph.Set(s.radius); return &sph;
+        case ColliderShape::Kind::Box:
+            box.Set(s.halfExtents);
+            return &box;
+        case ColliderShape::Kind::Capsule:
+            cap.Set(s.radius, s.halfSegment);
+            return &cap;
+        case ColliderShape::Kind::Sphere:
+            sph.Set(s.radius);
+            return &sph;
         }
         return nullptr;
     };

@@ -26,8 +26,8 @@ enum class TriggerPolicy {
 
 /// One hit of a ray, line, sphere or capsule cast.
 struct RaycastHit {
-    Vec3 point{0};     ///< world point of first contact (for a start overlap: nearest point of the collider)
-    Vec3 normal{0};    ///< surface normal at the point, pointing out of the collider hit
+    Vec3 point{0};      ///< world point of first contact (for a start overlap: nearest point of the collider)
+    Vec3 normal{0};     ///< surface normal at the point, pointing out of the collider hit
     float distance = 0; ///< along the cast from its origin; 0 for colliders overlapping the start
     Ref<Collider> collider;
 
@@ -79,7 +79,8 @@ public:
 
     // Rays and lines ------------------------------------------------------------------------
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(), LayerMask layerMask = LayerMask::Everything(),
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 LayerMask layerMask = LayerMask::Everything(),
                  TriggerPolicy policy = TriggerPolicy::UseGlobal);
     std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
                                        float maxDistance = std::numeric_limits<float>::infinity(),
@@ -87,39 +88,46 @@ public:
                                        TriggerPolicy policy = TriggerPolicy::UseGlobal);
     int RaycastNonAlloc(const Vec3& origin, const Vec3& direction, std::span<RaycastHit> hits,
                         float maxDistance = std::numeric_limits<float>::infinity(),
-                        LayerMask layerMask = LayerMask::Everything(), TriggerPolicy policy = TriggerPolicy::UseGlobal);
+                        LayerMask layerMask = LayerMask::Everything(),
+                        TriggerPolicy policy = TriggerPolicy::UseGlobal);
     /// A ray from `start` to `end`; a zero-length line hits nothing.
-    bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask layerMask = LayerMask::Everything(),
+    bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
+                  LayerMask layerMask = LayerMask::Everything(),
                   TriggerPolicy policy = TriggerPolicy::UseGlobal);
 
     // Sweeps --------------------------------------------------------------------------------
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                     float maxDistance = std::numeric_limits<float>::infinity(),
-                    LayerMask layerMask = LayerMask::Everything(), TriggerPolicy policy = TriggerPolicy::UseGlobal);
+                    LayerMask layerMask = LayerMask::Everything(),
+                    TriggerPolicy policy = TriggerPolicy::UseGlobal);
     std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                           float maxDistance = std::numeric_limits<float>::infinity(),
                                           LayerMask layerMask = LayerMask::Everything(),
                                           TriggerPolicy policy = TriggerPolicy::UseGlobal);
-    int SphereCastNonAlloc(const Vec3& origin, float radius, const Vec3& direction, std::span<RaycastHit> hits,
+    int SphereCastNonAlloc(const Vec3& origin, float radius, const Vec3& direction,
+                           std::span<RaycastHit> hits,
                            float maxDistance = std::numeric_limits<float>::infinity(),
                            LayerMask layerMask = LayerMask::Everything(),
                            TriggerPolicy policy = TriggerPolicy::UseGlobal);
     /// A capsule between the end-sphere centres `point1` and `point2`.
-    bool CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction, RaycastHit& hit,
-                     float maxDistance = std::numeric_limits<float>::infinity(),
-                     LayerMask layerMask = LayerMask::Everything(), TriggerPolicy policy = TriggerPolicy::UseGlobal);
+    bool CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
+                     RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+                     LayerMask layerMask = LayerMask::Everything(),
+                     TriggerPolicy policy = TriggerPolicy::UseGlobal);
     std::vector<RaycastHit> CapsuleCastAll(const Vec3& point1, const Vec3& point2, float radius,
                                            const Vec3& direction,
                                            float maxDistance = std::numeric_limits<float>::infinity(),
                                            LayerMask layerMask = LayerMask::Everything(),
                                            TriggerPolicy policy = TriggerPolicy::UseGlobal);
     int CapsuleCastNonAlloc(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
-                            std::span<RaycastHit> hits, float maxDistance = std::numeric_limits<float>::infinity(),
+                            std::span<RaycastHit> hits,
+                            float maxDistance = std::numeric_limits<float>::infinity(),
                             LayerMask layerMask = LayerMask::Everything(),
                             TriggerPolicy policy = TriggerPolicy::UseGlobal);
 
     // Overlaps (touching counts; results in the order the colliders entered the world) ------
-    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask layerMask = LayerMask::Everything(),
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                         LayerMask layerMask = LayerMask::Everything(),
                                          TriggerPolicy policy = TriggerPolicy::UseGlobal);
     int OverlapSphereNonAlloc(const Vec3& center, float radius, std::span<Collider*> results,
                               LayerMask layerMask = LayerMask::Everything(),
@@ -127,22 +135,25 @@ public:
     std::vector<Collider*> OverlapCapsule(const Vec3& point0, const Vec3& point1, float radius,
                                           LayerMask layerMask = LayerMask::Everything(),
                                           TriggerPolicy policy = TriggerPolicy::UseGlobal);
-    int OverlapCapsuleNonAlloc(const Vec3& point0, const Vec3& point1, float radius, std::span<Collider*> results,
-                               LayerMask layerMask = LayerMask::Everything(),
+    int OverlapCapsuleNonAlloc(const Vec3& point0, const Vec3& point1, float radius,
+                               std::span<Collider*> results, LayerMask layerMask = LayerMask::Everything(),
                                TriggerPolicy policy = TriggerPolicy::UseGlobal);
-    std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation = Quat(1, 0, 0, 0),
+    std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                      const Quat& orientation = Quat(1, 0, 0, 0),
                                       LayerMask layerMask = LayerMask::Everything(),
                                       TriggerPolicy policy = TriggerPolicy::UseGlobal);
     int OverlapBoxNonAlloc(const Vec3& center, const Vec3& halfExtents, std::span<Collider*> results,
-                           const Quat& orientation = Quat(1, 0, 0, 0), LayerMask layerMask = LayerMask::Everything(),
+                           const Quat& orientation = Quat(1, 0, 0, 0),
+                           LayerMask layerMask = LayerMask::Everything(),
                            TriggerPolicy policy = TriggerPolicy::UseGlobal);
 
     /// Penetration of collider `a` placed with its object at (positionA, rotationA) into `b`
     /// placed at (positionB, rotationB), scales as they stand. True when they overlap: moving `a`
     /// by `direction` (unit) times `distance` separates them. False (direction zero, distance 0)
     /// when they do not. Either collider may be outside the world.
-    static bool ComputePenetration(const Collider& a, const Vec3& positionA, const Quat& rotationA, const Collider& b,
-                                   const Vec3& positionB, const Quat& rotationB, Vec3& direction, float& distance);
+    static bool ComputePenetration(const Collider& a, const Vec3& positionA, const Quat& rotationA,
+                                   const Collider& b, const Vec3& positionB, const Quat& rotationB,
+                                   Vec3& direction, float& distance);
 
     /// One step of the rigid-body simulation (the engine runs it in every fixed step).
     void Step(float deltaTime);

@@ -1,8 +1,9 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
-#include <btBulletDynamicsCommon.h>
 #include <cmath>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -83,7 +84,9 @@ void Rigidbody::SetAngularDrag(float value) {
     ApplySettings();
 }
 
-Vec3 Rigidbody::Velocity() const { return world ? FromBt(rigid->getLinearVelocity()) : velocity; }
+Vec3 Rigidbody::Velocity() const {
+    return world ? FromBt(rigid->getLinearVelocity()) : velocity;
+}
 
 void Rigidbody::SetVelocity(const Vec3& value) {
     velocity = value;
@@ -105,9 +108,13 @@ void Rigidbody::SetAngularVelocity(const Vec3& value) {
     }
 }
 
-void Rigidbody::MovePosition(const Vec3& position) { GetTransform().SetPosition(position); }
+void Rigidbody::MovePosition(const Vec3& position) {
+    GetTransform().SetPosition(position);
+}
 
-void Rigidbody::MoveRotation(const Quat& rotation) { GetTransform().SetRotation(rotation); }
+void Rigidbody::MoveRotation(const Quat& rotation) {
+    GetTransform().SetRotation(rotation);
+}
 
 void Rigidbody::OnEnable() {
     GetTransform().AddWatcher(this);
@@ -119,7 +126,9 @@ void Rigidbody::OnDisable() {
     if (world) world->Remove(*this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 void Rigidbody::OnTransformChanged(Transform&) {
     if (world) world->MarkDirty(*this);

@@ -82,7 +82,7 @@ private:
 
     PhysicsWorld* world = nullptr;
     bool dirty = false;
-    bool added = false; ///< in the Bullet world (has colliders)
+    bool added = false;      ///< in the Bullet world (has colliders)
     Vec3 velocity{0};        ///< kept while outside the world
     Vec3 angularVelocity{0}; ///< radians per second, kept while outside the world
     std::vector<Collider*> colliders;

@@ -13,7 +13,9 @@ void SphereCollider::SetRadius(float value) {
     ShapeChanged();
 }
 
-float SphereCollider::WorldRadius() const { return LocalShape(GetTransform().LossyScale()).radius; }
+float SphereCollider::WorldRadius() const {
+    return LocalShape(GetTransform().LossyScale()).radius;
+}
 
 ColliderShape SphereCollider::LocalShape(const Vec3& scale) const {
     ColliderShape s;

@@ -39,10 +39,11 @@ TEST_P(ClosestPointTest, OnEachShape) {
     EXPECT_NEAR(glm::length(nearest->ClosestPoint(c.query) - c.expected), 0, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, ClosestPointTest,
-                         ::testing::Values(ClosestCase{{3, 0.5f, 0}, {1, 0.5f, 0}}, ClosestCase{{0.2f, 0, 0}, {0.2f, 0, 0}},
-                                           ClosestCase{{10, 5, 0}, {10, 1, 0}}, ClosestCase{{10, 0.5f, 0}, {10, 0.5f, 0}},
-                                           ClosestCase{{20, 9, 0}, {20, 2, 0}}, ClosestCase{{23, 0.5f, 0}, {21, 0.5f, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, ClosestPointTest,
+    ::testing::Values(ClosestCase{{3, 0.5f, 0}, {1, 0.5f, 0}}, ClosestCase{{0.2f, 0, 0}, {0.2f, 0, 0}},
+                      ClosestCase{{10, 5, 0}, {10, 1, 0}}, ClosestCase{{10, 0.5f, 0}, {10, 0.5f, 0}},
+                      ClosestCase{{20, 9, 0}, {20, 2, 0}}, ClosestCase{{23, 0.5f, 0}, {21, 0.5f, 0}}));
 
 TEST_F(PhysicsTest, NegativeSizesAreClamped) {
     SphereCollider& s = Sphere({0, 0, 0});
@@ -57,14 +58,16 @@ TEST_F(PhysicsTest, CollidersLoadFromJson) {
     std::string error;
     GameObject& go = GameObject::CreateInactive("Loaded");
     auto& capsule = go.AddComponent<CapsuleCollider>();
-    ASSERT_TRUE(FromJsonString(R"({"radius": 0.25, "height": 3, "axis": "Z", "isTrigger": true, "center": [0, 1, 0]})",
-                               capsule, error))
+    ASSERT_TRUE(FromJsonString(
+        R"({"radius": 0.25, "height": 3, "axis": "Z", "isTrigger": true, "center": [0, 1, 0]})", capsule,
+        error))
         << error;
     EXPECT_EQ(capsule.GetAxis(), CapsuleAxis::Z);
     EXPECT_TRUE(capsule.IsTrigger());
     EXPECT_EQ(capsule.Center(), Vec3(0, 1, 0));
     go.SetActive(true);
-    EXPECT_EQ(World().OverlapSphere({0, 1, 1.4f}, 0.05f).size(), 1u) << "the loaded shape is the one in the world";
+    EXPECT_EQ(World().OverlapSphere({0, 1, 1.4f}, 0.05f).size(), 1u)
+        << "the loaded shape is the one in the world";
 }
 
 } // namespace

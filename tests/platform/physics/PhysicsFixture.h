@@ -32,8 +32,8 @@ protected:
         sphere.SetRadius(radius);
         return sphere;
     }
-    Platform::CapsuleCollider& Capsule(const Platform::Vec3& position, float radius, float height, int layer = 0,
-                                       const std::string& name = "Capsule") {
+    Platform::CapsuleCollider& Capsule(const Platform::Vec3& position, float radius, float height,
+                                       int layer = 0, const std::string& name = "Capsule") {
         Platform::GameObject& go = Make(name);
         go.SetLayer(layer);
         go.GetTransform().SetPosition(position);
@@ -44,6 +44,8 @@ protected:
     }
 };
 
-inline bool Finite(const Platform::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(const Platform::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace Testing

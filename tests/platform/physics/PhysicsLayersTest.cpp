@@ -1,8 +1,9 @@
+#include "platform/physics/PhysicsLayers.h"
+
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
 #include "platform/engine/Serialization.h"
-#include "platform/physics/PhysicsLayers.h"
 
 using namespace Platform;
 

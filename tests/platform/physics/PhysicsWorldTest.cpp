@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
 
@@ -49,8 +49,10 @@ TEST_P(TriggerPolicyTest, DecidesWhetherTriggersAreHit) {
     RaycastHit hit;
     const TriggerPolicy p = GetParam().policy;
     EXPECT_EQ(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::Everything(), p), GetParam().hits);
-    EXPECT_EQ(World().SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, hit, 100, LayerMask::Everything(), p), GetParam().hits);
-    EXPECT_EQ(World().OverlapSphere({0, 0, 5}, 0.2f, LayerMask::Everything(), p).size(), GetParam().hits ? 1u : 0u);
+    EXPECT_EQ(World().SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, hit, 100, LayerMask::Everything(), p),
+              GetParam().hits);
+    EXPECT_EQ(World().OverlapSphere({0, 0, 5}, 0.2f, LayerMask::Everything(), p).size(),
+              GetParam().hits ? 1u : 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Policies, TriggerPolicyTest,
                          ::testing::Values(TriggerCase{true, TriggerPolicy::UseGlobal, true},
@@ -58,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Policies, TriggerPolicyTest,
                                            TriggerCase{true, TriggerPolicy::Ignore, false},
                                            TriggerCase{false, TriggerPolicy::Collide, true}));
 
-TEST_F(PhysicsTest, QueriesHitTriggersByDefault) { EXPECT_TRUE(World().QueriesHitTriggers()); }
+TEST_F(PhysicsTest, QueriesHitTriggersByDefault) {
+    EXPECT_TRUE(World().QueriesHitTriggers());
+}
 
 TEST_F(PhysicsTest, RayIgnoresColliderContainingItsOrigin) {
     BoxCollider& inside = Box({0, 0, 0}, Vec3(4));
@@ -103,8 +107,14 @@ TEST_P(ChangeSeenTest, NextQuerySeesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangeSeenTest,
     ::testing::Values(
-        ChangeCase{"MoveAway", true, [](BoxCollider& b) { b.GetTransform().SetPosition({5, 0, 10}); }},
-        ChangeCase{"MoveInto", false, [](BoxCollider& b) { b.GetTransform().SetPosition({0, 0, 10}); }},
+        ChangeCase{"MoveAway", true,
+                   [](BoxCollider& b) {
+                       b.GetTransform().SetPosition({5, 0, 10});
+                   }},
+        ChangeCase{"MoveInto", false,
+                   [](BoxCollider& b) {
+                       b.GetTransform().SetPosition({0, 0, 10});
+                   }},
         ChangeCase{"ParentMoves", true,
                    [](BoxCollider& b) {
                        GameObject& parent = GameObject::Create("Parent");
@@ -126,8 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                        b.SetSize(Vec3(0.5f));
                    }},
         ChangeCase{"Grow", false, [](BoxCollider& b) { b.SetSize(Vec3(200, 1, 1)); }},
-        ChangeCase{"ScaleUp", false, [](BoxCollider& b) { b.GetTransform().SetLocalScale({200, 1, 1}); }},
-        ChangeCase{"CentreOffset", true, [](BoxCollider& b) { b.SetCenter({5, 0, 0}); }},
+        ChangeCase{"ScaleUp", false,
+                   [](BoxCollider& b) {
+                       b.GetTransform().SetLocalScale({200, 1, 1});
+                   }},
+        ChangeCase{"CentreOffset", true,
+                   [](BoxCollider& b) {
+                       b.SetCenter({5, 0, 0});
+                   }},
         ChangeCase{"Reenable", false,
                    [](BoxCollider& b) {
                        b.SetEnabled(false);
@@ -140,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                        b.GetTransform().SetPosition({0, 0, 10});
                        b.GetGameObject().SetActive(true);
                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, InactiveAndDisabledCollidersAreNowhere) {
     BoxCollider& a = Box({0, 0, 5});
@@ -193,8 +209,8 @@ TEST_P(SweepTest, ReportsStartOverlapsAtDistanceZero) {
 TEST_P(SweepTest, ZeroLengthAndZeroDirectionStillReportStartOverlaps) {
     Box({0, 0, 0.7f});
     Box({0, 0, 5});
-    for (auto [dir, distance] : {std::pair{Vec3(0, 0, 1), 0.0f}, std::pair{Vec3(0), 10.0f},
-                                 std::pair{Vec3(0, 0, 1), -3.0f}}) {
+    for (auto [dir, distance] :
+         {std::pair{Vec3(0, 0, 1), 0.0f}, std::pair{Vec3(0), 10.0f}, std::pair{Vec3(0, 0, 1), -3.0f}}) {
         std::array<RaycastHit, 4> hits;
         ASSERT_EQ(Cast({0, 0, 0}, dir, distance, hits), 1);
         EXPECT_EQ(hits[0].distance, 0);
@@ -225,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       SweepKind{"Capsule",
                                 [](PhysicsWorld& w, Vec3 o, Vec3 d, float l, std::span<RaycastHit> h) {
-                                    return w.CapsuleCastNonAlloc(o - Vec3(0, 0.3f, 0), o + Vec3(0, 0.3f, 0), 0.5f, d,
-                                                                 h, l);
+                                    return w.CapsuleCastNonAlloc(o - Vec3(0, 0.3f, 0), o + Vec3(0, 0.3f, 0),
+                                                                 0.5f, d, h, l);
                                 }},
                       SweepKind{"SphereAll",
                                 [](PhysicsWorld& w, Vec3 o, Vec3 d, float l, std::span<RaycastHit> h) {
@@ -235,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::copy_n(all.begin(), n, h.begin());
                                     return static_cast<int>(n);
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, EqualDistancesKeepWorldOrder) {
     Box({-1, 0, 5}, Vec3(1), 0, "First");
@@ -250,7 +266,8 @@ TEST_F(PhysicsTest, RayBufferKeepsNearestAndSaysHowMany) {
     for (int i = 5; i >= 1; --i) Box({0, 0, i * 3.0f}, Vec3(1), 0, std::to_string(i));
     std::array<RaycastHit, 3> hits;
     ASSERT_EQ(World().RaycastNonAlloc({0, 0, 0}, {0, 0, 1}, hits), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(hits[static_cast<std::size_t>(i)].GetGameObject()->Name(), std::to_string(i + 1));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(hits[static_cast<std::size_t>(i)].GetGameObject()->Name(), std::to_string(i + 1));
     EXPECT_EQ(World().RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 5u);
 }
 
@@ -259,7 +276,8 @@ TEST_F(PhysicsTest, ZeroDirectionsNeverProduceNaN) {
     RaycastHit hit;
     EXPECT_FALSE(World().Raycast({0, 0, -5}, Vec3(0), hit));
     EXPECT_TRUE(Finite(hit.point) && Finite(hit.normal));
-    EXPECT_TRUE(World().CapsuleCast({0, 0, 0}, {0, 0, 0}, 0.5f, Vec3(0), hit)) << "degenerate capsule at its start";
+    EXPECT_TRUE(World().CapsuleCast({0, 0, 0}, {0, 0, 0}, 0.5f, Vec3(0), hit))
+        << "degenerate capsule at its start";
     EXPECT_TRUE(Finite(hit.point) && Finite(hit.normal));
     EXPECT_EQ(World().OverlapCapsule({0, 0, 0}, {0, 0, 0}, 0.1f).size(), 1u);
 }
@@ -285,34 +303,34 @@ TEST_P(OverlapTest, FindsTouchedCollidersInWorldOrder) {
     EXPECT_EQ(one[0], &a);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, OverlapTest,
-    ::testing::Values(OverlapKind{"Sphere",
-                                  [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
-                                      return w.OverlapSphereNonAlloc(c, 0.5f, r);
-                                  }},
-                      OverlapKind{"Capsule",
-                                  [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
-                                      return w.OverlapCapsuleNonAlloc(c - Vec3(0, 1, 0), c + Vec3(0, 1, 0), 0.5f, r);
-                                  }},
-                      OverlapKind{"Box",
-                                  [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
-                                      return w.OverlapBoxNonAlloc(c, Vec3(0.5f), r);
-                                  }},
-                      OverlapKind{"SphereAll",
-                                  [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
-                                      auto all = w.OverlapSphere(c, 0.5f);
-                                      std::size_t n = std::min(all.size(), r.size());
-                                      std::copy_n(all.begin(), n, r.begin());
-                                      return static_cast<int>(n);
-                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, OverlapTest,
+                         ::testing::Values(OverlapKind{"Sphere",
+                                                       [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
+                                                           return w.OverlapSphereNonAlloc(c, 0.5f, r);
+                                                       }},
+                                           OverlapKind{"Capsule",
+                                                       [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
+                                                           return w.OverlapCapsuleNonAlloc(
+                                                               c - Vec3(0, 1, 0), c + Vec3(0, 1, 0), 0.5f, r);
+                                                       }},
+                                           OverlapKind{"Box",
+                                                       [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
+                                                           return w.OverlapBoxNonAlloc(c, Vec3(0.5f), r);
+                                                       }},
+                                           OverlapKind{"SphereAll",
+                                                       [](PhysicsWorld& w, Vec3 c, std::span<Collider*> r) {
+                                                           auto all = w.OverlapSphere(c, 0.5f);
+                                                           std::size_t n = std::min(all.size(), r.size());
+                                                           std::copy_n(all.begin(), n, r.begin());
+                                                           return static_cast<int>(n);
+                                                       }}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // Penetration -------------------------------------------------------------------------------------
 
 struct PenetrationCase {
     const char* name;
-    std::function<Collider&(PhysicsTest&)> makeA;
+    ColliderShape::Kind kind;
     Vec3 positionA;
     Vec3 direction; ///< expected; zero when apart
     float distance;
@@ -320,20 +338,28 @@ struct PenetrationCase {
 };
 
 class PenetrationTest : public PhysicsTest, public ::testing::WithParamInterface<PenetrationCase> {
-public:
-    Collider& MakeSphere() { return Sphere({100, 0, 0}, 0.5f); }
-    Collider& MakeCapsule() { return Capsule({100, 0, 0}, 0.5f, 2); }
-    Collider& MakeBox() { return Box({100, 0, 0}, Vec3(1)); }
+protected:
+    Collider& Make(ColliderShape::Kind kind) {
+        switch (kind) {
+        case ColliderShape::Kind::Sphere:
+            return Sphere({100, 0, 0}, 0.5f);
+        case ColliderShape::Kind::Capsule:
+            return Capsule({100, 0, 0}, 0.5f, 2);
+        case ColliderShape::Kind::Box:
+            break;
+        }
+        return Box({100, 0, 0}, Vec3(1));
+    }
 };
 
 TEST_P(PenetrationTest, GivesDirectionAndDepthAtTheGivenPoses) {
     const PenetrationCase& p = GetParam();
-    Collider& a = p.makeA(*this);
+    Collider& a = Make(p.kind);
     BoxCollider& wall = Box({-50, 0, 0}, Vec3(2, 4, 4)); // placed far away: the poses given count
     Vec3 dir;
     float dist;
-    bool hit = PhysicsWorld::ComputePenetration(a, p.positionA, Quat(1, 0, 0, 0), wall, {0, 0, 0}, Quat(1, 0, 0, 0), dir,
-                                                dist);
+    bool hit = PhysicsWorld::ComputePenetration(a, p.positionA, Quat(1, 0, 0, 0), wall, {0, 0, 0},
+                                                Quat(1, 0, 0, 0), dir, dist);
     EXPECT_EQ(hit, p.distance > 0);
     EXPECT_NEAR(dist, p.distance, p.tolerance);
     EXPECT_NEAR(glm::length(dir - p.direction), 0, 1e-3f) << dir.x << " " << dir.y << " " << dir.z;
@@ -342,20 +368,13 @@ TEST_P(PenetrationTest, GivesDirectionAndDepthAtTheGivenPoses) {
 INSTANTIATE_TEST_SUITE_P(
     Pairs, PenetrationTest,
     ::testing::Values(
-        PenetrationCase{"SphereFace", [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeSphere(); },
-                        {1.25f, 0, 0}, {1, 0, 0}, 0.25f, 1e-5f},
-        PenetrationCase{"SphereCentreInside",
-                        [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeSphere(); },
-                        {0.75f, 0, 0}, {1, 0, 0}, 0.75f, 1e-5f},
-        PenetrationCase{"SphereApart", [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeSphere(); },
-                        {1.6f, 0, 0}, {0, 0, 0}, 0, 0},
-        PenetrationCase{"CapsuleFace",
-                        [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeCapsule(); },
-                        {1.3f, 0, 0}, {1, 0, 0}, 0.2f, 2e-3f},
-        PenetrationCase{"BoxFace", [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeBox(); },
-                        {0, 2.3f, 0}, {0, 1, 0}, 0.2f, 2e-3f},
-        PenetrationCase{"BoxApart", [](PhysicsTest& t) -> Collider& { return static_cast<PenetrationTest&>(t).MakeBox(); },
-                        {0, 3, 0}, {0, 0, 0}, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        PenetrationCase{"SphereFace", ColliderShape::Kind::Sphere, {1.25f, 0, 0}, {1, 0, 0}, 0.25f, 1e-5f},
+        PenetrationCase{
+            "SphereCentreInside", ColliderShape::Kind::Sphere, {0.75f, 0, 0}, {1, 0, 0}, 0.75f, 1e-5f},
+        PenetrationCase{"SphereApart", ColliderShape::Kind::Sphere, {1.6f, 0, 0}, {0, 0, 0}, 0, 0},
+        PenetrationCase{"CapsuleFace", ColliderShape::Kind::Capsule, {1.3f, 0, 0}, {1, 0, 0}, 0.2f, 2e-3f},
+        PenetrationCase{"BoxFace", ColliderShape::Kind::Box, {0, 2.3f, 0}, {0, 1, 0}, 0.2f, 2e-3f},
+        PenetrationCase{"BoxApart", ColliderShape::Kind::Box, {0, 3, 0}, {0, 0, 0}, 0, 0}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 } // namespace
