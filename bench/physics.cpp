@@ -70,7 +70,8 @@ struct Field {
         probeBox = &probe.AddComponent<BoxCollider>();
         for (int i = 0; i < probeCount; ++i)
             probes.push_back({rng.Range(-trackWidth / 2, trackWidth / 2), 1, rng.Range(0.0f, trackLength)});
-        world->SyncTransforms();
+        // A few frames, as a level does before play: the broadphase settles.
+        engine->RunFrames(10);
     }
 };
 

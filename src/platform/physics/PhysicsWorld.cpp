@@ -161,6 +161,47 @@ struct LayerFilter final : btOverlapFilterCallback {
 };
 } // namespace
 
+// Penetration of two placed shapes by the expanding polytope on Bullet's shapes (the pairs with
+// no closed form: boxes against boxes or capsules).
+bool GjkPenetration(const ColliderShape& sa, const ColliderShape& sb, Vec3& direction, float& distance) {
+    Detail::BoxShape boxA, boxB;
+    Detail::CapsuleShape capA, capB;
+    Detail::SphereShape sphA, sphB;
+    auto pick = [](const ColliderShape& s, Detail::BoxShape& box, Detail::CapsuleShape& cap,
+                   Detail::SphereShape& sph) -> btConvexShape* {
+        switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            box.Set(s.halfExtents);
+            return &box;
+        case ColliderShape::Kind::Capsule:
+            cap.Set(s.radius, s.halfSegment);
+            return &cap;
+        case ColliderShape::Kind::Sphere:
+            sph.Set(s.radius);
+            return &sph;
+        }
+        return nullptr;
+    };
+    btConvexShape* ca = pick(sa, boxA, capA, sphA);
+    btConvexShape* cb = pick(sb, boxB, capB, sphB);
+    btGjkEpaSolver2::sResults r;
+    btTransform ta = ToBt(sa.position, sa.rotation), tb = ToBt(sb.position, sb.rotation);
+    if (!btGjkEpaSolver2::Penetration(ca, ta, cb, tb, ToBt(sb.position - sa.position), r)) return false;
+    Vec3 move = FromBt(r.witnesses[1] - r.witnesses[0]);
+    float len = glm::length(move);
+    if (!(len > 0)) return false;
+    direction = move / len;
+    distance = len;
+    return true;
+}
+
+bool ShapesPenetrate(const ColliderShape& a, const ColliderShape& b, Vec3& direction, float& distance) {
+    bool handled = false;
+    if (AnalyticPenetration(a, b, direction, distance, handled)) return true;
+    if (handled) return false;
+    return GjkPenetration(a, b, direction, distance);
+}
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -175,13 +216,12 @@ struct PhysicsWorld::Impl {
 
     Detail::SphereShape querySphere;
     Detail::CapsuleShape queryCapsule;
-    Detail::BoxShape queryBox;
-    btCollisionObject queryObject;
     std::vector<Collider*> startOverlaps;
     std::vector<RaycastHit> scratchHits;
 
     Impl() {
         startOverlaps.reserve(64);
+        candidates.reserve(256);
         dirtyColliders.reserve(256);
         dirtyBodies.reserve(64);
     }
@@ -195,43 +235,48 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // Colliders overlapping `shape` placed at `pose`, into `sink`.
-    void Contacts(btConvexShape& shape, const btTransform& pose, const Query& q, ColliderSink& sink) {
-        struct Callback final : btCollisionWorld::ContactResultCallback {
+    std::vector<const btCollisionObject*> candidates;
+
+    // Colliders overlapping `probe`, into `sink`: broadphase bounds, then the exact shapes.
+    void Overlaps(const ColliderShape& probe, const Query& q, ColliderSink& sink) {
+        struct Callback final : btBroadphaseAabbCallback {
             const Query* q;
-            ColliderSink* sink;
-            const btCollisionObject* self;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return LayerAllowed(proxy, q->mask);
-            }
-            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int i0,
-                                     const btCollisionObjectWrapper* w1, int, int i1) override {
-                // Bullet also reports near misses within its contact margin: only touching counts.
-                if (point.getDistance() > 0) return 0;
-                bool first = w0->getCollisionObject() == self;
-                Collider* c = first ? ColliderOf(w1->getCollisionObject(), i1)
-                                    : ColliderOf(w0->getCollisionObject(), i0);
-                if (q->Accept(c)) sink->Add(*c);
-                return 0;
+            std::vector<const btCollisionObject*>* out;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (LayerAllowed(proxy, q->mask))
+                    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                return true;
             }
         } cb;
         cb.q = &q;
-        cb.sink = &sink;
-        cb.self = &queryObject;
-        queryObject.setCollisionShape(&shape);
-        queryObject.setWorldTransform(pose);
-        world.contactTest(&queryObject, cb);
+        cb.out = &candidates;
+        candidates.clear();
+        Bounds b = probe.GetBounds();
+        broadphase.aabbTest(ToBt(b.Min()), ToBt(b.Max()), cb);
+        auto test = [&](Collider* c) {
+            Vec3 dir;
+            float dist;
+            if (q.Accept(c) && ShapesPenetrate(probe, c->WorldShape(), dir, dist)) sink.Add(*c);
+        };
+        for (const btCollisionObject* o : candidates) {
+            if (o->getUserIndex() == StandaloneCollider)
+                test(static_cast<Collider*>(o->getUserPointer()));
+            else if (o->getUserIndex() == BodyObject)
+                for (Collider* c : static_cast<Rigidbody*>(o->getUserPointer())->Colliders()) test(c);
+        }
         sink.Finish();
     }
 
-    void Sweep(btConvexShape& shape, const Vec3& centre, const Quat& rotation, const Vec3& dir, float length,
+    void Sweep(btConvexShape& shape, const ColliderShape& probe, const Vec3& dir, float length,
                const Query& q, HitSink& sink) {
-        btTransform from = ToBt(centre, rotation);
-        // Bullet's sweeps miss what they start inside: those come from a contact test, at distance 0.
+        const Vec3 centre = probe.position;
+        btTransform from = ToBt(centre, probe.rotation);
+        // Bullet's sweeps miss what they start inside: those come from an overlap test at the
+        // start, at distance 0.
         startOverlaps.clear();
         ColliderSink start;
         start.all = &startOverlaps;
-        Contacts(shape, from, q, start);
+        Overlaps(probe, q, start);
         for (Collider* c : startOverlaps) {
             RaycastHit h;
             h.distance = 0;
@@ -275,7 +320,7 @@ struct PhysicsWorld::Impl {
         cb.sink = &sink;
         cb.skip = &startOverlaps;
         cb.length = length;
-        btTransform to = ToBt(centre + dir * length, rotation);
+        btTransform to = ToBt(centre + dir * length, probe.rotation);
         world.convexSweepTest(&shape, from, to, cb, 0);
         sink.Finish();
     }
@@ -432,10 +477,13 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
+    // Static colliders never need the step to refresh their bounds: moves do it themselves.
+    c.object->forceActivationState(ISLAND_SLEEPING);
     ColliderShape s = c.WorldShape();
     c.object->setWorldTransform(ToBt(s.position, s.rotation));
     impl->world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    ++addsSinceOptimize;
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
@@ -536,6 +584,12 @@ void PhysicsWorld::RebuildShape(Collider& c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // After a burst of additions (a scene load), rebuild the broadphase trees once so that
+    // queries stay logarithmic before any step has tidied them.
+    if (addsSinceOptimize > 64) {
+        impl->broadphase.optimize();
+        addsSinceOptimize = 0;
+    }
     for (Collider* c : impl->dirtyColliders) {
         c->dirty = false;
         ColliderShape local = c->LocalShape(c->GetTransform().LossyScale());
@@ -571,7 +625,11 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Step(float deltaTime) {
     SyncTransforms();
-    if (impl->bodies.empty() || !(deltaTime > 0)) return;
+    if (impl->bodies.empty() || !(deltaTime > 0)) {
+        // No simulation, but the broadphase still settles resting colliders into its static tree.
+        impl->broadphase.calculateOverlappingPairs(&impl->dispatcher);
+        return;
+    }
     impl->world.stepSimulation(deltaTime, 0, deltaTime);
     WriteBackBodies();
 }
@@ -588,28 +646,38 @@ void PhysicsWorld::WriteBackBodies() {
 
 // Queries ---------------------------------------------------------------------------------------
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                           LayerMask layerMask, TriggerPolicy policy) {
-    hit = RaycastHit{};
-    return RaycastNonAlloc(origin, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask,
-                           policy) > 0;
+namespace {
+ColliderShape SphereProbe(const Vec3& centre, float radius) {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.position = centre;
+    s.radius = std::max(0.0f, radius);
+    return s;
 }
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                 LayerMask layerMask, TriggerPolicy policy) {
-    SyncTransforms();
-    Vec3 dir;
-    float length;
-    PrepareCast(direction, maxDistance, dir, length);
-    std::vector<RaycastHit> hits;
-    HitSink sink;
-    sink.all = &hits;
-    impl->Ray(origin, dir, length, {layerMask, HitsTriggers(policy)}, sink);
-    return hits;
+ColliderShape CapsuleProbe(const Vec3& p1, const Vec3& p2, float radius) {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.position = (p1 + p2) * 0.5f;
+    s.radius = std::max(0.0f, radius);
+    Vec3 axis = p2 - p1;
+    float length = glm::length(axis);
+    s.halfSegment = length * 0.5f;
+    s.rotation = length > 1e-7f ? glm::rotation(Vec3(0, 1, 0), axis / length) : Quat(1, 0, 0, 0);
+    return s;
 }
+ColliderShape BoxProbe(const Vec3& centre, const Vec3& halfExtents, const Quat& orientation) {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.position = centre;
+    s.rotation = Math::SafeNormalize(orientation);
+    s.halfExtents = glm::abs(halfExtents);
+    return s;
+}
+} // namespace
 
-int PhysicsWorld::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, std::span<RaycastHit> hits,
-                                  float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
+int PhysicsWorld::Cast(const ColliderShape* probe, const Vec3& origin, const Vec3& direction,
+                       float maxDistance, LayerMask layerMask, TriggerPolicy policy,
+                       std::span<RaycastHit> hits, std::vector<RaycastHit>* all) {
     SyncTransforms();
     Vec3 dir;
     float length;
@@ -617,8 +685,47 @@ int PhysicsWorld::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, std
     HitSink sink;
     sink.out = hits.data();
     sink.capacity = static_cast<int>(hits.size());
-    impl->Ray(origin, dir, length, {layerMask, HitsTriggers(policy)}, sink);
-    return sink.count;
+    sink.all = all;
+    Impl::Query q{layerMask, HitsTriggers(policy)};
+    if (!probe) {
+        impl->Ray(origin, dir, length, q, sink);
+    } else if (probe->kind == ColliderShape::Kind::Sphere) {
+        impl->querySphere.Set(probe->radius);
+        impl->Sweep(impl->querySphere, *probe, dir, length, q, sink);
+    } else {
+        impl->queryCapsule.Set(probe->radius, probe->halfSegment);
+        impl->Sweep(impl->queryCapsule, *probe, dir, length, q, sink);
+    }
+    return all ? static_cast<int>(all->size()) : sink.count;
+}
+
+int PhysicsWorld::Overlap(const ColliderShape& probe, LayerMask layerMask, TriggerPolicy policy,
+                          std::span<Collider*> results, std::vector<Collider*>* all) {
+    SyncTransforms();
+    ColliderSink sink;
+    sink.out = results.data();
+    sink.capacity = static_cast<int>(results.size());
+    sink.all = all;
+    impl->Overlaps(probe, {layerMask, HitsTriggers(policy)}, sink);
+    return all ? static_cast<int>(all->size()) : sink.count;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask layerMask, TriggerPolicy policy) {
+    hit = RaycastHit{};
+    return Cast(nullptr, origin, direction, maxDistance, layerMask, policy, {&hit, 1}, nullptr) > 0;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 LayerMask layerMask, TriggerPolicy policy) {
+    std::vector<RaycastHit> hits;
+    Cast(nullptr, origin, direction, maxDistance, layerMask, policy, {}, &hits);
+    return hits;
+}
+
+int PhysicsWorld::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, std::span<RaycastHit> hits,
+                                  float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
+    return Cast(nullptr, origin, direction, maxDistance, layerMask, policy, hits, nullptr);
 }
 
 bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask layerMask,
@@ -629,174 +736,87 @@ bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                               float maxDistance, LayerMask layerMask, TriggerPolicy policy) {
     hit = RaycastHit{};
-    return SphereCastNonAlloc(origin, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance,
-                              layerMask, policy) > 0;
+    ColliderShape probe = SphereProbe(origin, radius);
+    return Cast(&probe, origin, direction, maxDistance, layerMask, policy, {&hit, 1}, nullptr) > 0;
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                                     float maxDistance, LayerMask layerMask,
                                                     TriggerPolicy policy) {
-    SyncTransforms();
-    Vec3 dir;
-    float length;
-    PrepareCast(direction, maxDistance, dir, length);
     std::vector<RaycastHit> hits;
-    HitSink sink;
-    sink.all = &hits;
-    impl->querySphere.Set(radius);
-    impl->Sweep(impl->querySphere, origin, Quat(1, 0, 0, 0), dir, length, {layerMask, HitsTriggers(policy)},
-                sink);
+    ColliderShape probe = SphereProbe(origin, radius);
+    Cast(&probe, origin, direction, maxDistance, layerMask, policy, {}, &hits);
     return hits;
 }
 
 int PhysicsWorld::SphereCastNonAlloc(const Vec3& origin, float radius, const Vec3& direction,
                                      std::span<RaycastHit> hits, float maxDistance, LayerMask layerMask,
                                      TriggerPolicy policy) {
-    SyncTransforms();
-    Vec3 dir;
-    float length;
-    PrepareCast(direction, maxDistance, dir, length);
-    HitSink sink;
-    sink.out = hits.data();
-    sink.capacity = static_cast<int>(hits.size());
-    impl->querySphere.Set(radius);
-    impl->Sweep(impl->querySphere, origin, Quat(1, 0, 0, 0), dir, length, {layerMask, HitsTriggers(policy)},
-                sink);
-    return sink.count;
+    ColliderShape probe = SphereProbe(origin, radius);
+    return Cast(&probe, origin, direction, maxDistance, layerMask, policy, hits, nullptr);
 }
-
-namespace {
-// A capsule between two points as a centre, a rotation taking local Y along it, and a half segment.
-void CapsulePose(const Vec3& p1, const Vec3& p2, Vec3& centre, Quat& rotation, float& halfSegment) {
-    centre = (p1 + p2) * 0.5f;
-    Vec3 axis = p2 - p1;
-    halfSegment = glm::length(axis) * 0.5f;
-    rotation =
-        halfSegment > 1e-7f ? glm::rotation(Vec3(0, 1, 0), axis / (halfSegment * 2)) : Quat(1, 0, 0, 0);
-}
-} // namespace
 
 bool PhysicsWorld::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
                                RaycastHit& hit, float maxDistance, LayerMask layerMask,
                                TriggerPolicy policy) {
     hit = RaycastHit{};
-    return CapsuleCastNonAlloc(point1, point2, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance,
-                               layerMask, policy) > 0;
+    ColliderShape probe = CapsuleProbe(point1, point2, radius);
+    return Cast(&probe, probe.position, direction, maxDistance, layerMask, policy, {&hit, 1}, nullptr) > 0;
 }
 
 std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const Vec3& point1, const Vec3& point2, float radius,
                                                      const Vec3& direction, float maxDistance,
                                                      LayerMask layerMask, TriggerPolicy policy) {
-    SyncTransforms();
-    Vec3 dir, centre;
-    float length, half;
-    Quat rotation;
-    PrepareCast(direction, maxDistance, dir, length);
-    CapsulePose(point1, point2, centre, rotation, half);
     std::vector<RaycastHit> hits;
-    HitSink sink;
-    sink.all = &hits;
-    impl->queryCapsule.Set(radius, half);
-    impl->Sweep(impl->queryCapsule, centre, rotation, dir, length, {layerMask, HitsTriggers(policy)}, sink);
+    ColliderShape probe = CapsuleProbe(point1, point2, radius);
+    Cast(&probe, probe.position, direction, maxDistance, layerMask, policy, {}, &hits);
     return hits;
 }
 
 int PhysicsWorld::CapsuleCastNonAlloc(const Vec3& point1, const Vec3& point2, float radius,
                                       const Vec3& direction, std::span<RaycastHit> hits, float maxDistance,
                                       LayerMask layerMask, TriggerPolicy policy) {
-    SyncTransforms();
-    Vec3 dir, centre;
-    float length, half;
-    Quat rotation;
-    PrepareCast(direction, maxDistance, dir, length);
-    CapsulePose(point1, point2, centre, rotation, half);
-    HitSink sink;
-    sink.out = hits.data();
-    sink.capacity = static_cast<int>(hits.size());
-    impl->queryCapsule.Set(radius, half);
-    impl->Sweep(impl->queryCapsule, centre, rotation, dir, length, {layerMask, HitsTriggers(policy)}, sink);
-    return sink.count;
+    ColliderShape probe = CapsuleProbe(point1, point2, radius);
+    return Cast(&probe, probe.position, direction, maxDistance, layerMask, policy, hits, nullptr);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask layerMask,
                                                    TriggerPolicy policy) {
-    SyncTransforms();
     std::vector<Collider*> found;
-    ColliderSink sink;
-    sink.all = &found;
-    impl->querySphere.Set(radius);
-    impl->Contacts(impl->querySphere, ToBt(center, Quat(1, 0, 0, 0)), {layerMask, HitsTriggers(policy)},
-                   sink);
+    Overlap(SphereProbe(center, radius), layerMask, policy, {}, &found);
     return found;
 }
 
 int PhysicsWorld::OverlapSphereNonAlloc(const Vec3& center, float radius, std::span<Collider*> results,
                                         LayerMask layerMask, TriggerPolicy policy) {
-    SyncTransforms();
-    ColliderSink sink;
-    sink.out = results.data();
-    sink.capacity = static_cast<int>(results.size());
-    impl->querySphere.Set(radius);
-    impl->Contacts(impl->querySphere, ToBt(center, Quat(1, 0, 0, 0)), {layerMask, HitsTriggers(policy)},
-                   sink);
-    return sink.count;
+    return Overlap(SphereProbe(center, radius), layerMask, policy, results, nullptr);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vec3& point0, const Vec3& point1, float radius,
                                                     LayerMask layerMask, TriggerPolicy policy) {
-    SyncTransforms();
-    Vec3 centre;
-    Quat rotation;
-    float half;
-    CapsulePose(point0, point1, centre, rotation, half);
     std::vector<Collider*> found;
-    ColliderSink sink;
-    sink.all = &found;
-    impl->queryCapsule.Set(radius, half);
-    impl->Contacts(impl->queryCapsule, ToBt(centre, rotation), {layerMask, HitsTriggers(policy)}, sink);
+    Overlap(CapsuleProbe(point0, point1, radius), layerMask, policy, {}, &found);
     return found;
 }
 
 int PhysicsWorld::OverlapCapsuleNonAlloc(const Vec3& point0, const Vec3& point1, float radius,
                                          std::span<Collider*> results, LayerMask layerMask,
                                          TriggerPolicy policy) {
-    SyncTransforms();
-    Vec3 centre;
-    Quat rotation;
-    float half;
-    CapsulePose(point0, point1, centre, rotation, half);
-    ColliderSink sink;
-    sink.out = results.data();
-    sink.capacity = static_cast<int>(results.size());
-    impl->queryCapsule.Set(radius, half);
-    impl->Contacts(impl->queryCapsule, ToBt(centre, rotation), {layerMask, HitsTriggers(policy)}, sink);
-    return sink.count;
+    return Overlap(CapsuleProbe(point0, point1, radius), layerMask, policy, results, nullptr);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                                 const Quat& orientation, LayerMask layerMask,
                                                 TriggerPolicy policy) {
-    SyncTransforms();
     std::vector<Collider*> found;
-    ColliderSink sink;
-    sink.all = &found;
-    impl->queryBox.Set(glm::abs(halfExtents));
-    impl->Contacts(impl->queryBox, ToBt(center, Math::SafeNormalize(orientation)),
-                   {layerMask, HitsTriggers(policy)}, sink);
+    Overlap(BoxProbe(center, halfExtents, orientation), layerMask, policy, {}, &found);
     return found;
 }
 
 int PhysicsWorld::OverlapBoxNonAlloc(const Vec3& center, const Vec3& halfExtents,
                                      std::span<Collider*> results, const Quat& orientation,
                                      LayerMask layerMask, TriggerPolicy policy) {
-    SyncTransforms();
-    ColliderSink sink;
-    sink.out = results.data();
-    sink.capacity = static_cast<int>(results.size());
-    impl->queryBox.Set(glm::abs(halfExtents));
-    impl->Contacts(impl->queryBox, ToBt(center, Math::SafeNormalize(orientation)),
-                   {layerMask, HitsTriggers(policy)}, sink);
-    return sink.count;
+    return Overlap(BoxProbe(center, halfExtents, orientation), layerMask, policy, results, nullptr);
 }
 
 bool PhysicsWorld::ComputePenetration(const Collider& a, const Vec3& positionA, const Quat& rotationA,
@@ -806,44 +826,11 @@ bool PhysicsWorld::ComputePenetration(const Collider& a, const Vec3& positionA, 
     distance = 0;
     ColliderShape sa = a.ShapeAt(positionA, Math::SafeNormalize(rotationA));
     ColliderShape sb = b.ShapeAt(positionB, Math::SafeNormalize(rotationB));
-    bool handled = false;
     Vec3 dir;
     float dist;
-    if (AnalyticPenetration(sa, sb, dir, dist, handled)) {
-        direction = dir;
-        distance = dist;
-        return true;
-    }
-    if (handled) return false;
-    // No closed form (boxes against boxes or capsules): expanding polytope on Bullet's shapes.
-    Detail::BoxShape boxA, boxB;
-    Detail::CapsuleShape capA, capB;
-    Detail::SphereShape sphA, sphB;
-    auto pick = [](const ColliderShape& s, Detail::BoxShape& box, Detail::CapsuleShape& cap,
-                   Detail::SphereShape& sph) -> btConvexShape* {
-        switch (s.kind) {
-        case ColliderShape::Kind::Box:
-            box.Set(s.halfExtents);
-            return &box;
-        case ColliderShape::Kind::Capsule:
-            cap.Set(s.radius, s.halfSegment);
-            return &cap;
-        case ColliderShape::Kind::Sphere:
-            sph.Set(s.radius);
-            return &sph;
-        }
-        return nullptr;
-    };
-    btConvexShape* ca = pick(sa, boxA, capA, sphA);
-    btConvexShape* cb = pick(sb, boxB, capB, sphB);
-    btGjkEpaSolver2::sResults r;
-    btTransform ta = ToBt(sa.position, sa.rotation), tb = ToBt(sb.position, sb.rotation);
-    if (!btGjkEpaSolver2::Penetration(ca, ta, cb, tb, ToBt(sb.position - sa.position), r)) return false;
-    Vec3 move = FromBt(r.witnesses[1] - r.witnesses[0]);
-    float len = glm::length(move);
-    if (!(len > 0)) return false;
-    direction = move / len;
-    distance = len;
+    if (!ShapesPenetrate(sa, sb, dir, dist)) return false;
+    direction = dir;
+    distance = dist;
     return true;
 }
 

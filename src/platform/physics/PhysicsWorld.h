@@ -125,7 +125,7 @@ public:
                             LayerMask layerMask = LayerMask::Everything(),
                             TriggerPolicy policy = TriggerPolicy::UseGlobal);
 
-    // Overlaps (touching counts; results in the order the colliders entered the world) ------
+    // Overlaps: colliders intersecting the shape, in the order they entered the world -------
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                          LayerMask layerMask = LayerMask::Everything(),
                                          TriggerPolicy policy = TriggerPolicy::UseGlobal);
@@ -175,6 +175,12 @@ public:
 
 private:
     bool HitsTriggers(TriggerPolicy policy) const;
+    /// A ray (null probe) or a sweep of `probe`, into `hits` or, when given, all into `all`.
+    int Cast(const ColliderShape* probe, const Vec3& origin, const Vec3& direction, float maxDistance,
+             LayerMask layerMask, TriggerPolicy policy, std::span<RaycastHit> hits,
+             std::vector<RaycastHit>* all);
+    int Overlap(const ColliderShape& probe, LayerMask layerMask, TriggerPolicy policy,
+                std::span<Collider*> results, std::vector<Collider*>* all);
     void AttachToBody(Collider& c, Rigidbody& b);
     void DetachFromBody(Collider& c);
     void AddStandalone(Collider& c);
@@ -189,6 +195,7 @@ private:
     Vec3 gravity{0, -9.81f, 0};
     std::uint32_t ignoreMatrix[32] = {};
     int colliderCount = 0;
+    int addsSinceOptimize = 0;
     std::uint64_t nextOrder = 1;
     bool writingBack = false;
 };
