@@ -90,6 +90,12 @@ bool InputSystem::GetMouseButtonUp(int button) const {
     return button >= 0 && button < 3 && mouseUp[button];
 }
 
+int InputSystem::MouseFingerId() const {
+    for (int i : order)
+        if (slots[i].rawId == mouseRawId) return i;
+    return -1;
+}
+
 float InputSystem::MultiTapDistance() const {
     // About a fingertip: a quarter of an inch.
     float dpi = engine.ScreenData().dpi > 0 ? engine.ScreenData().dpi : 160.0f;

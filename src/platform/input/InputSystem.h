@@ -73,6 +73,9 @@ public:
     /// This frame's touch of finger `fingerId`, or null.
     const Touch* FindTouch(int fingerId) const;
 
+    /// The finger id the left mouse button holds this frame (Ended frame included), or -1.
+    int MouseFingerId() const;
+
     Vec2 MousePosition() const { return mousePosition; }
     /// Mouse movement since the previous frame.
     Vec2 MouseDelta() const { return mouseDelta; }

@@ -1,0 +1,9 @@
+#include "platform/ui/GraphicRaycaster.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace Platform {
+
+GRAVIK_REGISTER(GraphicRaycaster, "Platform.GraphicRaycaster")
+
+} // namespace Platform
