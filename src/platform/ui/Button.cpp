@@ -39,7 +39,9 @@ void Button::SetTargetGraphic(Graphic* graphic) {
     Refresh(true);
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(GetGameObject()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(GetGameObject());
+}
 
 SelectionState Button::Evaluate() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -56,10 +58,18 @@ void Button::Refresh(bool instant) {
     if (!g) return;
     Color target;
     switch (state) {
-    case SelectionState::Normal: target = colors.normalColor; break;
-    case SelectionState::Highlighted: target = colors.highlightedColor; break;
-    case SelectionState::Pressed: target = colors.pressedColor; break;
-    case SelectionState::Disabled: target = colors.disabledColor; break;
+    case SelectionState::Normal:
+        target = colors.normalColor;
+        break;
+    case SelectionState::Highlighted:
+        target = colors.highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        target = colors.pressedColor;
+        break;
+    case SelectionState::Disabled:
+        target = colors.disabledColor;
+        break;
     }
     target = target * colors.colorMultiplier;
     if (instant || colors.fadeDuration <= 0) {

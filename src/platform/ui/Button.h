@@ -96,5 +96,6 @@ private:
 } // namespace Platform
 
 GRAVIK_ENUM_NAMES(Platform::SelectionState, {Platform::SelectionState::Normal, "Normal"},
-                  {Platform::SelectionState::Highlighted, "Highlighted"}, {Platform::SelectionState::Pressed, "Pressed"},
+                  {Platform::SelectionState::Highlighted, "Highlighted"},
+                  {Platform::SelectionState::Pressed, "Pressed"},
                   {Platform::SelectionState::Disabled, "Disabled"});

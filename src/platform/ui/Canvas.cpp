@@ -27,7 +27,8 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::OnDestroy() {
-    if (auto* rt = GetGameObject().GetComponent<RectTransform>(); rt && rt->canvas == this) rt->canvas = nullptr;
+    if (auto* rt = GetGameObject().GetComponent<RectTransform>(); rt && rt->canvas == this)
+        rt->canvas = nullptr;
 }
 
 void Canvas::SetOverrideSorting(bool value) {

@@ -15,13 +15,20 @@ void CanvasGroup::Awake() {
 }
 
 void CanvasGroup::OnDestroy() {
-    if (auto* rt = GetGameObject().GetComponent<RectTransform>(); rt && rt->group == this) rt->group = nullptr;
+    if (auto* rt = GetGameObject().GetComponent<RectTransform>(); rt && rt->group == this)
+        rt->group = nullptr;
 }
 
-void CanvasGroup::OnEnable() { changed.Invoke(); }
-void CanvasGroup::OnDisable() { changed.Invoke(); }
+void CanvasGroup::OnEnable() {
+    changed.Invoke();
+}
+void CanvasGroup::OnDisable() {
+    changed.Invoke();
+}
 
-void CanvasGroup::Changed() { changed.Invoke(); }
+void CanvasGroup::Changed() {
+    changed.Invoke();
+}
 
 void CanvasGroup::SetAlpha(float value) {
     value = std::clamp(value, 0.0f, 1.0f);

@@ -17,7 +17,8 @@ void CanvasScaler::Awake() {
 }
 
 void CanvasScaler::OnDestroy() {
-    if (auto* canvas = GetGameObject().GetComponent<Canvas>(); canvas && canvas->scaler == this) canvas->scaler = nullptr;
+    if (auto* canvas = GetGameObject().GetComponent<Canvas>(); canvas && canvas->scaler == this)
+        canvas->scaler = nullptr;
     CanvasSystem::MarkLayoutDirty();
 }
 
@@ -57,8 +58,10 @@ float CanvasScaler::ScaleFor(int width, int height) const {
     float sx = static_cast<float>(width) / referenceResolution.x;
     float sy = static_cast<float>(height) / referenceResolution.y;
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sx, sy);
-    case ScreenMatchMode::Shrink: return std::max(sx, sy);
+    case ScreenMatchMode::Expand:
+        return std::min(sx, sy);
+    case ScreenMatchMode::Shrink:
+        return std::max(sx, sy);
     case ScreenMatchMode::MatchWidthOrHeight:
     default: {
         float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

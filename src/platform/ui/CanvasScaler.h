@@ -62,5 +62,7 @@ private:
 
 GRAVIK_ENUM_NAMES(Platform::ScaleMode, {Platform::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                   {Platform::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
-GRAVIK_ENUM_NAMES(Platform::ScreenMatchMode, {Platform::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
-                  {Platform::ScreenMatchMode::Expand, "Expand"}, {Platform::ScreenMatchMode::Shrink, "Shrink"});
+GRAVIK_ENUM_NAMES(Platform::ScreenMatchMode,
+                  {Platform::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+                  {Platform::ScreenMatchMode::Expand, "Expand"},
+                  {Platform::ScreenMatchMode::Shrink, "Shrink"});

@@ -15,6 +15,7 @@ namespace Platform {
 namespace {
 
 std::uint32_t structureEpoch = 1;
+std::uint64_t layoutGeneration = 1;
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -82,14 +83,16 @@ template <class H, class F> GameObject* Bubble(GameObject* go, F&& call) {
 
 } // namespace
 
-GameObject* CanvasHit::Object() const { return graphic ? &graphic->GetGameObject() : nullptr; }
+GameObject* CanvasHit::Object() const {
+    return graphic ? &graphic->GetGameObject() : nullptr;
+}
 
 CanvasSystem::CanvasSystem(Engine& e) : engine(e) {
     canvases.reserve(16);
     roots.reserve(16);
     for (int i = 0; i < maxPointers; ++i) pointers[i].data.pointerId = i - 1;
     hook = engine.AddHook(EngineStage::Input, inputStageOrder, [this] { Update(); });
-    screenToken = engine.ScreenData().changed.Add([this] { layoutDirty = true; });
+    screenToken = engine.ScreenData().changed.Add([] { MarkLayoutDirty(); });
 }
 
 CanvasSystem::~CanvasSystem() {
@@ -98,6 +101,7 @@ CanvasSystem::~CanvasSystem() {
 }
 
 void CanvasSystem::MarkLayoutDirty() {
+    ++layoutGeneration;
     if (Engine* e = Engine::CurrentOrNull())
         if (auto* s = e->TryGet<CanvasSystem>()) s->layoutDirty = true;
 }
@@ -107,7 +111,12 @@ void CanvasSystem::NoteStructureChanged() {
     MarkLayoutDirty();
 }
 
-std::uint32_t CanvasSystem::StructureEpoch() { return structureEpoch; }
+std::uint32_t CanvasSystem::StructureEpoch() {
+    return structureEpoch;
+}
+std::uint64_t CanvasSystem::LayoutGeneration() {
+    return layoutGeneration;
+}
 
 void CanvasSystem::Register(Canvas& canvas) {
     if (std::find(canvases.begin(), canvases.end(), &canvas) == canvases.end()) canvases.push_back(&canvas);
@@ -140,10 +149,14 @@ void CanvasSystem::SortCanvases() {
     roots.clear();
     for (Canvas* c : canvases)
         if (c->IsRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+    // Insertion sort: a handful of canvases, stable, and no scratch buffer (std::stable_sort allocates).
+    auto before = [](Canvas* a, Canvas* b) {
         if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
         return HierarchyBefore(&a->GetTransform(), &b->GetTransform());
-    });
+    };
+    for (std::size_t i = 1; i < roots.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(roots[j], roots[j - 1]); --j)
+            std::swap(roots[j], roots[j - 1]);
 }
 
 const std::vector<Canvas*>& CanvasSystem::RootCanvases() {
@@ -154,7 +167,7 @@ const std::vector<Canvas*>& CanvasSystem::RootCanvases() {
 void CanvasSystem::LayoutTree(RectTransform& rt) {
     rt.EnsureLayout();
     for (Transform* child : rt.GetTransform().Children())
-        if (auto* c = child->GetGameObject().GetComponent<RectTransform>()) LayoutTree(*c);
+        if (auto* c = RectTransform::Of(child->GetGameObject())) LayoutTree(*c);
 }
 
 void CanvasSystem::LayoutAll() {
@@ -171,7 +184,7 @@ Graphic* CanvasSystem::HitTree(RectTransform& rt, Vec2 p, bool blocks, bool isRo
         blocks = (blocks || g->IgnoreParentGroups()) && g->BlocksRaycasts();
     const auto& children = rt.GetTransform().Children();
     for (std::size_t i = children.size(); i-- > 0;) {
-        auto* child = children[i]->GetGameObject().GetComponent<RectTransform>();
+        auto* child = RectTransform::Of(children[i]->GetGameObject());
         if (!child) continue;
         if (Graphic* hit = HitTree(*child, p, blocks, false)) return hit;
     }
@@ -198,11 +211,13 @@ void CanvasSystem::SetHovered(PointerState& s, GameObject* next) {
     s.data.hovered = next;
     for (Transform* t = old ? &old->GetTransform() : nullptr; t; t = t->Parent()) {
         if (next && (&next->GetTransform() == t || next->GetTransform().IsChildOf(*t))) break;
-        SendTo<PointerExitHandler>(t->GetGameObject(), [&](PointerExitHandler& h) { h.OnPointerExit(s.data); });
+        SendTo<PointerExitHandler>(t->GetGameObject(),
+                                   [&](PointerExitHandler& h) { h.OnPointerExit(s.data); });
     }
     for (Transform* t = next ? &next->GetTransform() : nullptr; t; t = t->Parent()) {
         if (old && (&old->GetTransform() == t || old->GetTransform().IsChildOf(*t))) break;
-        SendTo<PointerEnterHandler>(t->GetGameObject(), [&](PointerEnterHandler& h) { h.OnPointerEnter(s.data); });
+        SendTo<PointerEnterHandler>(t->GetGameObject(),
+                                    [&](PointerEnterHandler& h) { h.OnPointerEnter(s.data); });
     }
     s.hovered = next;
 }
@@ -253,7 +268,8 @@ void CanvasSystem::ProcessTouch(const Touch& touch, PointerState& s, bool hover)
         if (hover) SetHovered(s, over);
         s.data.hovered = over;
         GameObject* drag = s.drag.Get();
-        if (drag && !s.data.dragging && glm::distance(touch.position, s.data.pressPosition) >= DragThreshold()) {
+        if (drag && !s.data.dragging &&
+            glm::distance(touch.position, s.data.pressPosition) >= DragThreshold()) {
             s.data.dragging = true;
             s.eligibleForClick = false;
             SendTo<BeginDragHandler>(*drag, [&](BeginDragHandler& h) { h.OnBeginDrag(s.data); });
@@ -366,7 +382,7 @@ void CanvasSystem::DrawTree(RectTransform& rt, float alpha, bool isRoot, int sor
         if (draw) out.push_back(item);
     }
     for (Transform* child : rt.GetTransform().Children())
-        if (auto* c = child->GetGameObject().GetComponent<RectTransform>())
+        if (auto* c = RectTransform::Of(child->GetGameObject()))
             DrawTree(*c, alpha, false, sortingOrder, canvasIndex, out);
 }
 
@@ -374,7 +390,8 @@ void CanvasSystem::BuildDrawList(std::vector<CanvasDrawItem>& out) {
     out.clear();
     SortCanvases();
     for (std::size_t i = 0; i < roots.size(); ++i)
-        DrawTree(roots[i]->GetRectTransform(), 1.0f, true, roots[i]->SortingOrder(), static_cast<int>(i), out);
+        DrawTree(roots[i]->GetRectTransform(), 1.0f, true, roots[i]->SortingOrder(), static_cast<int>(i),
+                 out);
 }
 
 } // namespace Platform

@@ -28,12 +28,12 @@ struct CanvasDrawItem {
     CanvasDrawKind kind = CanvasDrawKind::Image;
     const Graphic* graphic = nullptr;
     int sortingOrder = 0;
-    int canvasIndex = 0;         ///< position of its root canvas in drawing order
-    Vec3 corners[4];             ///< screen pixels: bottom-left, top-left, top-right, bottom-right
-    Rect rect;                   ///< in the element's own space (pivot origin)
-    Mat4 localToScreen{1};       ///< the element's own space to screen pixels
-    Color color;                 ///< colour × button tint × alpha of the groups above
-    float alpha = 1;             ///< alpha of the groups above alone
+    int canvasIndex = 0;   ///< position of its root canvas in drawing order
+    Vec3 corners[4];       ///< screen pixels: bottom-left, top-left, top-right, bottom-right
+    Rect rect;             ///< in the element's own space (pivot origin)
+    Mat4 localToScreen{1}; ///< the element's own space to screen pixels
+    Color color;           ///< colour × button tint × alpha of the groups above
+    float alpha = 1;       ///< alpha of the groups above alone
     // Images
     std::string_view sprite;
     ImageType imageType = ImageType::Simple;
@@ -45,8 +45,8 @@ struct CanvasDrawItem {
     // Texts
     std::string_view text;
     const Font* font = nullptr;
-    float fontSize = 0;          ///< canvas units; multiply by `pixelScale` for pixels
-    float pixelScale = 1;        ///< the canvas scale factor (times the element's own scale)
+    float fontSize = 0;   ///< canvas units; multiply by `pixelScale` for pixels
+    float pixelScale = 1; ///< the canvas scale factor (times the element's own scale)
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float lineSpacing = 1;
     // Shapes (colours already multiplied by tint and alpha)
@@ -122,6 +122,8 @@ public:
     /// An interface component was added or removed.
     static void NoteStructureChanged();
     static std::uint32_t StructureEpoch();
+    /// Increases whenever anything that layout depends on may have changed.
+    static std::uint64_t LayoutGeneration();
 
 private:
     struct PointerState {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+
 #include <stb_truetype.h>
 
 #include "platform/engine/Engine.h"
@@ -27,7 +28,9 @@ constexpr const char* systemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.
 Font::Font() = default;
 Font::~Font() = default;
 
-bool Font::Loaded() const { return impl != nullptr; }
+bool Font::Loaded() const {
+    return impl != nullptr;
+}
 
 bool Font::LoadFile(const std::string& file) {
     path = file;
@@ -58,12 +61,18 @@ const Font* Font::Load(const std::string& file) {
 
 const Font& Font::Default() {
     static Font fallback;
-    std::string content;
-    if (Engine* e = Engine::CurrentOrNull()) content = Files::Join(e->ContentPath(), "fonts/Game.ttf");
-    if (!content.empty() && Files::Exists(content))
-        if (const Font* f = Load(content)) return *f;
-    if (const Font* f = Load(systemFont)) return *f;
-    return fallback;
+    // Looked up once per content folder: texts ask for it every frame.
+    static std::string cachedFor = "\n";
+    static const Font* cached = nullptr;
+    Engine* e = Engine::CurrentOrNull();
+    std::string_view contentPath = e ? std::string_view(e->ContentPath()) : std::string_view();
+    if (cachedFor == contentPath) return cached ? *cached : fallback;
+    cachedFor = contentPath;
+    cached = nullptr;
+    std::string content = contentPath.empty() ? std::string() : Files::Join(contentPath, "fonts/Game.ttf");
+    if (!content.empty() && Files::Exists(content)) cached = Load(content);
+    if (!cached) cached = Load(systemFont);
+    return cached ? *cached : fallback;
 }
 
 char32_t Font::NextCodePoint(std::string_view text, std::size_t& at) {
@@ -117,7 +126,8 @@ Vec2 Font::Measure(std::string_view text, float size, float lineSpacing) const {
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         widest = std::max(widest, LineWidth(line, size));
         ++lines;
         if (end == std::string_view::npos) break;

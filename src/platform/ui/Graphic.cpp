@@ -15,7 +15,8 @@ void Graphic::Awake() {
 }
 
 void Graphic::OnDestroy() {
-    if (auto* rt = GetGameObject().GetComponent<RectTransform>(); rt && rt->graphic == this) rt->graphic = nullptr;
+    if (auto* rt = GetGameObject().GetComponent<RectTransform>(); rt && rt->graphic == this)
+        rt->graphic = nullptr;
 }
 
 RectTransform& Graphic::GetRectTransform() const {
@@ -29,6 +30,8 @@ Color Graphic::FinalColor() const {
     return c;
 }
 
-bool Graphic::HitsLocalPoint(Vec2) const { return true; }
+bool Graphic::HitsLocalPoint(Vec2) const {
+    return true;
+}
 
 } // namespace Platform

@@ -8,6 +8,8 @@ namespace Platform {
 
 GRAVIK_REGISTER(Image, "Platform.Image")
 
-void Image::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value) {
+    fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
 
 } // namespace Platform

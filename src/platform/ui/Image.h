@@ -56,8 +56,10 @@ private:
 
 } // namespace Platform
 
-GRAVIK_ENUM_NAMES(Platform::ImageType, {Platform::ImageType::Simple, "Simple"}, {Platform::ImageType::Sliced, "Sliced"},
-                  {Platform::ImageType::Tiled, "Tiled"}, {Platform::ImageType::Filled, "Filled"});
+GRAVIK_ENUM_NAMES(Platform::ImageType, {Platform::ImageType::Simple, "Simple"},
+                  {Platform::ImageType::Sliced, "Sliced"}, {Platform::ImageType::Tiled, "Tiled"},
+                  {Platform::ImageType::Filled, "Filled"});
 GRAVIK_ENUM_NAMES(Platform::FillMethod, {Platform::FillMethod::Horizontal, "Horizontal"},
                   {Platform::FillMethod::Vertical, "Vertical"}, {Platform::FillMethod::Radial90, "Radial90"},
-                  {Platform::FillMethod::Radial180, "Radial180"}, {Platform::FillMethod::Radial360, "Radial360"});
+                  {Platform::FillMethod::Radial180, "Radial180"},
+                  {Platform::FillMethod::Radial360, "Radial360"});

@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "platform/engine/Serialization.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -45,7 +47,7 @@ RectTransform* RectTransform::ParentRect() {
     const Transform* parent = GetTransform().Parent();
     std::uint32_t epoch = CanvasSystem::StructureEpoch();
     if (parent != parentSeen || epoch != epochSeen) {
-        RectTransform* found = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+        RectTransform* found = parent ? Of(parent->GetGameObject()) : nullptr;
         if (parent != parentSeen || found != parentRect.Get()) dirty = true;
         parentSeen = parent;
         parentRect = found;
@@ -64,8 +66,17 @@ void RectTransform::SyncFromTransform() {
     }
 }
 
+RectTransform* RectTransform::Of(const GameObject& object) {
+    for (const auto& c : object.Components())
+        if (&c->GetType() == &StaticType()) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
 void RectTransform::EnsureLayout() {
     if (inLayout) return;
+    // Nothing anywhere changed since this element (and so its parents) was last checked.
+    if (!dirty && laidOut && validated == CanvasSystem::LayoutGeneration()) return;
+    validated = CanvasSystem::LayoutGeneration();
     Rect next;
     Canvas* root = canvas && canvas->IsRootCanvas() ? canvas : nullptr;
     if (root) {
@@ -80,7 +91,8 @@ void RectTransform::EnsureLayout() {
         Vec3 parentScale = parentSeen ? parentSeen->LossyScale() : Vec3(1);
         auto safeDiv = [](float a, float b) { return std::abs(b) > Math::epsilon ? a / b : a; };
         inLayout = true;
-        GetTransform().SetPosition(Vec3(0.5f * static_cast<float>(screen.width), 0.5f * static_cast<float>(screen.height), 0));
+        GetTransform().SetPosition(
+            Vec3(0.5f * static_cast<float>(screen.width), 0.5f * static_cast<float>(screen.height), 0));
         GetTransform().SetLocalScale(Vec3(safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y), 1));
         inLayout = false;
         anchorReference = Vec2(GetTransform().LocalPosition());
@@ -130,8 +142,12 @@ Vec2 RectTransform::AnchoredPosition() {
     return anchoredPosition;
 }
 
-Vec2 RectTransform::OffsetMin() { return AnchoredPosition() - sizeDelta * pivot; }
-Vec2 RectTransform::OffsetMax() { return AnchoredPosition() + sizeDelta * (Vec2(1) - pivot); }
+Vec2 RectTransform::OffsetMin() {
+    return AnchoredPosition() - sizeDelta * pivot;
+}
+Vec2 RectTransform::OffsetMax() {
+    return AnchoredPosition() + sizeDelta * (Vec2(1) - pivot);
+}
 
 void RectTransform::SetAnchorMin(Vec2 value) {
     SyncFromTransform();
@@ -216,14 +232,21 @@ void RectTransform::GetWorldCorners(Vec3 corners[4]) {
 }
 
 Vec2 RectTransform::ScreenToLocal(Vec2 screenPoint) const {
-    return Vec2(GetTransform().InverseTransformPoint(Vec3(screenPoint, 0)));
+    // Reading the pose cleans it, so any later change raises the version again.
+    const Transform& t = GetTransform();
+    if (!screenToLocalSet || t.Version() != screenToLocalVersion) {
+        screenToLocal = t.WorldToLocal();
+        screenToLocalVersion = t.Version();
+        screenToLocalSet = true;
+    }
+    return Vec2(screenToLocal * Vec4(screenPoint, 0, 1));
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) {
     const Rect& r = GetRect();
-    Vec3 s = GetTransform().LossyScale();
-    if (std::abs(s.x) < Math::epsilon || std::abs(s.y) < Math::epsilon) return false;
-    return r.Contains(ScreenToLocal(screenPoint));
+    // A zero scale has no inverse: the point comes out infinite or NaN and is outside.
+    Vec2 local = ScreenToLocal(screenPoint);
+    return std::isfinite(local.x) && std::isfinite(local.y) && r.Contains(local);
 }
 
 } // namespace Platform

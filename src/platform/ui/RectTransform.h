@@ -72,6 +72,8 @@ public:
 
     /// Lays out this element now if anything it depends on changed.
     void EnsureLayout();
+    /// The RectTransform on `object`, or null (cheaper than GetComponent).
+    static RectTransform* Of(const GameObject& object);
 
     void Awake() override;
     void OnDestroy() override;
@@ -106,12 +108,16 @@ private:
     const Transform* parentSeen = nullptr;
     Ref<RectTransform> parentRect;
     std::uint32_t epochSeen = 0;
+    std::uint64_t validated = 0; ///< the layout generation this element was last checked at
     Vec2 anchorReference{0};
     Vec2 writtenLocal{0};
     bool laidOut = false;
     bool dirty = true;
     bool watching = false;
     bool inLayout = false;
+    mutable Mat4 screenToLocal{1};
+    mutable std::uint32_t screenToLocalVersion = 0;
+    mutable bool screenToLocalSet = false;
     Graphic* graphic = nullptr;
     CanvasGroup* group = nullptr;
     Canvas* canvas = nullptr;

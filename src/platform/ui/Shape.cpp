@@ -13,10 +13,14 @@ GRAVIK_REGISTER(Rectangle, "Platform.Rectangle")
 
 namespace {
 constexpr int ellipseSegments = 64;
-float Channel8(float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; }
+float Channel8(float v) {
+    return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f;
+}
 } // namespace
 
-Color Shape::To8Bit(const Color& c) { return {Channel8(c.r), Channel8(c.g), Channel8(c.b), Channel8(c.a)}; }
+Color Shape::To8Bit(const Color& c) {
+    return {Channel8(c.r), Channel8(c.g), Channel8(c.b), Channel8(c.a)};
+}
 
 void Shape::SetFillColor(const Color& value) {
     fillColor = To8Bit(value);

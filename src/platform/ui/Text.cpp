@@ -15,6 +15,8 @@ const Font& Text::GetFont() const {
     return Font::Default();
 }
 
-Vec2 Text::PreferredSize() const { return GetFont().Measure(text, fontSize, lineSpacing); }
+Vec2 Text::PreferredSize() const {
+    return GetFont().Measure(text, fontSize, lineSpacing);
+}
 
 } // namespace Platform

@@ -67,8 +67,9 @@ private:
 
 } // namespace Platform
 
-GRAVIK_ENUM_NAMES(Platform::TextAnchor, {Platform::TextAnchor::UpperLeft, "UpperLeft"},
-                  {Platform::TextAnchor::UpperCenter, "UpperCenter"}, {Platform::TextAnchor::UpperRight, "UpperRight"},
-                  {Platform::TextAnchor::MiddleLeft, "MiddleLeft"}, {Platform::TextAnchor::MiddleCenter, "MiddleCenter"},
-                  {Platform::TextAnchor::MiddleRight, "MiddleRight"}, {Platform::TextAnchor::LowerLeft, "LowerLeft"},
-                  {Platform::TextAnchor::LowerCenter, "LowerCenter"}, {Platform::TextAnchor::LowerRight, "LowerRight"});
+GRAVIK_ENUM_NAMES(
+    Platform::TextAnchor, {Platform::TextAnchor::UpperLeft, "UpperLeft"},
+    {Platform::TextAnchor::UpperCenter, "UpperCenter"}, {Platform::TextAnchor::UpperRight, "UpperRight"},
+    {Platform::TextAnchor::MiddleLeft, "MiddleLeft"}, {Platform::TextAnchor::MiddleCenter, "MiddleCenter"},
+    {Platform::TextAnchor::MiddleRight, "MiddleRight"}, {Platform::TextAnchor::LowerLeft, "LowerLeft"},
+    {Platform::TextAnchor::LowerCenter, "LowerCenter"}, {Platform::TextAnchor::LowerRight, "LowerRight"});

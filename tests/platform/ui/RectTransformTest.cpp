@@ -20,7 +20,7 @@ struct ScreenCase {
     const char* name;
     int width, height;
     Rect safeArea;
-    Rect stretched;  ///< expected screen rects of each probe element
+    Rect stretched; ///< expected screen rects of each probe element
     Rect topRight;
     Rect bottomLeft;
     Rect safeTopBar;
@@ -37,7 +37,8 @@ TEST_P(LayoutOnScreens, AnchorsAndPivotsPlaceElements) {
     Canvas& canvas = MakeCanvas();
     RectTransform& stretched = MakeRect("Stretched", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform& topRight = MakeRect("TopRight", canvas, {1, 1}, {1, 1}, {1, 1}, {-90, -90}, {180, 90});
-    RectTransform& bottomLeft = MakeRect("BottomLeft", canvas, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 50}, {100, 50});
+    RectTransform& bottomLeft =
+        MakeRect("BottomLeft", canvas, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 50}, {100, 50});
     RectTransform& safe = MakeRect("Safe", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, false);
     float s = canvas.ScaleFactor();
     Rect area = Screen::SafeArea();
@@ -54,20 +55,38 @@ TEST_P(LayoutOnScreens, AnchorsAndPivotsPlaceElements) {
 }
 
 // Scaled from 1080x1920 matching the width: portrait 1, landscape 16/9, the tall phone 1.
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LayoutOnScreens,
-    ::testing::Values(ScreenCase{"Portrait", 1080, 1920, {0, 0, 1080, 1920}, {0, 0, 1080, 1920}, {810, 1740, 180, 90},
-                                 {50, 25, 100, 50}, {0, 1830, 1080, 90}},
-                      ScreenCase{"Landscape", 1920, 1080, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {1440, 760, 320, 160},
-                                 {88.89f, 44.44f, 177.78f, 88.89f}, {0, 920, 1920, 160}},
-                      ScreenCase{"Notch", 1080, 2400, {0, 90, 1080, 2190}, {0, 0, 1080, 2400}, {810, 2220, 180, 90},
-                                 {50, 25, 100, 50}, {0, 2190, 1080, 90}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutOnScreens,
+                         ::testing::Values(ScreenCase{"Portrait",
+                                                      1080,
+                                                      1920,
+                                                      {0, 0, 1080, 1920},
+                                                      {0, 0, 1080, 1920},
+                                                      {810, 1740, 180, 90},
+                                                      {50, 25, 100, 50},
+                                                      {0, 1830, 1080, 90}},
+                                           ScreenCase{"Landscape",
+                                                      1920,
+                                                      1080,
+                                                      {0, 0, 1920, 1080},
+                                                      {0, 0, 1920, 1080},
+                                                      {1440, 760, 320, 160},
+                                                      {88.89f, 44.44f, 177.78f, 88.89f},
+                                                      {0, 920, 1920, 160}},
+                                           ScreenCase{"Notch",
+                                                      1080,
+                                                      2400,
+                                                      {0, 90, 1080, 2190},
+                                                      {0, 0, 1080, 2400},
+                                                      {810, 2220, 180, 90},
+                                                      {50, 25, 100, 50},
+                                                      {0, 2190, 1080, 90}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UiTest, ScreenChangeRelaysAndNotifiesOnlyRealResizes) {
     Canvas& canvas = MakeCanvas();
     RectTransform& panel = MakeRect("Panel", canvas, {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    RectTransform& fixed = MakeRect("Fixed", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    RectTransform& fixed =
+        MakeRect("Fixed", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
     int panelChanges = 0, fixedChanges = 0;
     panel.dimensionsChanged.Add([&] { ++panelChanges; });
     fixed.dimensionsChanged.Add([&] { ++fixedChanges; });

@@ -22,8 +22,9 @@ inline Platform::Canvas& MakeCanvas(const std::string& name = "Canvas", int sort
 }
 
 /// An element under `parent` with its rectangle set; optionally an Image on it.
-inline Platform::RectTransform& MakeRect(const std::string& name, Platform::Component& parent, Platform::Vec2 anchorMin,
-                                         Platform::Vec2 anchorMax, Platform::Vec2 pivot, Platform::Vec2 position,
+inline Platform::RectTransform& MakeRect(const std::string& name, Platform::Component& parent,
+                                         Platform::Vec2 anchorMin, Platform::Vec2 anchorMax,
+                                         Platform::Vec2 pivot, Platform::Vec2 position,
                                          Platform::Vec2 sizeDelta, bool image = true) {
     Platform::GameObject& go = Platform::GameObject::Create(name, &parent.GetTransform());
     auto& rt = go.AddComponent<Platform::RectTransform>();
@@ -36,8 +37,8 @@ inline Platform::RectTransform& MakeRect(const std::string& name, Platform::Comp
 }
 
 /// A centred image of `size` at `position` (canvas units from the parent's centre).
-inline Platform::RectTransform& MakeBox(const std::string& name, Platform::Component& parent, Platform::Vec2 position,
-                                        Platform::Vec2 size) {
+inline Platform::RectTransform& MakeBox(const std::string& name, Platform::Component& parent,
+                                        Platform::Vec2 position, Platform::Vec2 size) {
     return MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
 }
 
