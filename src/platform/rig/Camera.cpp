@@ -1,0 +1,64 @@
+#include "platform/rig/Camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Serialization.h"
+
+namespace Platform {
+
+GRAVIK_REGISTER(Camera, "Platform.Camera")
+
+namespace {
+// Enabled cameras in the order they were enabled.
+std::vector<Ref<Camera>>& EnabledCameras() {
+    static std::vector<Ref<Camera>> cameras;
+    return cameras;
+}
+} // namespace
+
+void Camera::SetFieldOfView(float degrees) {
+    fieldOfView = std::isfinite(degrees) ? std::clamp(degrees, 1.0f, 179.0f) : 60.0f;
+}
+
+Mat4 Camera::DefaultViewMatrix() const {
+    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * GetTransform().WorldToLocal();
+}
+
+Mat4 Camera::ViewMatrix() const {
+    return viewOverride ? *viewOverride : DefaultViewMatrix();
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    float fov = std::clamp(std::isfinite(fieldOfView) ? fieldOfView : 60.0f, 1.0f, 179.0f);
+    float a = aspect > 0 && std::isfinite(aspect) ? aspect : 1.0f;
+    float nearPlane = std::max(nearClipPlane, 1e-4f);
+    float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+    return glm::perspective(glm::radians(fov), a, nearPlane, farPlane);
+}
+
+Camera* Camera::Main() {
+    auto& list = EnabledCameras();
+    std::erase_if(list, [](const Ref<Camera>& c) { return !c; });
+    Camera* first = nullptr;
+    for (const Ref<Camera>& c : list) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (c->GetGameObject().CompareTag("MainCamera")) return c.Get();
+        if (!first) first = c.Get();
+    }
+    return first;
+}
+
+void Camera::OnEnable() {
+    EnabledCameras().emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& list = EnabledCameras();
+    std::erase_if(list, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+}
+
+} // namespace Platform
