@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "core/AutoCreatedServices.h"
 #include "core/FrameLoop.h"
 #include "core/StateMachineUpdater.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/Time.h"
@@ -199,3 +201,34 @@ public:
 };
 
 } // namespace BrelkTools::Core::DesignPatterns
+
+namespace NimbKit::DesignPatterns {
+
+/// Component form of the framework's lite machine: Self (deriving from it) names its first
+/// state in InitialState(); the machine is built when the component wakes, with Self as the
+/// owner of the per-state methods, and stops when the component is destroyed.
+template <class Self, class T> class StateMachineLiteBehaviour : public Platform::Behaviour {
+public:
+    virtual T InitialState() = 0;
+
+    void Awake() override {
+        machine = std::make_unique<StateMachineLite<T>>(static_cast<Self*>(this), InitialState());
+    }
+    void OnDestroy() override { machine.reset(); }
+
+    /// The current state; InitialState() before the component woke.
+    T State() { return machine ? machine->State() : InitialState(); }
+    /// A state change (ignored before the component woke).
+    void SetState(T value) {
+        if (machine) machine->SetState(value);
+    }
+    float ElapsedTimeInState() const { return machine ? machine->ElapsedTimeInState() : 0.0f; }
+
+protected:
+    StateMachineLiteBehaviour() = default;
+
+private:
+    std::unique_ptr<StateMachineLite<T>> machine;
+};
+
+} // namespace NimbKit::DesignPatterns
