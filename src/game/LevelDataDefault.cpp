@@ -1,0 +1,9 @@
+#include "game/LevelDataDefault.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace Gravik::Levels {
+
+GRAVIK_REGISTER(LevelDataDefault, "Gravik.Levels.LevelDataDefault")
+
+} // namespace Gravik::Levels

@@ -1,0 +1,9 @@
+#include "game/Setting.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace NimbGame::Games {
+
+GRAVIK_REGISTER(Setting, "NimbGame.Games.Setting")
+
+} // namespace NimbGame::Games

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace NimbGame::Games {
+
+/// The global game settings, held by Game: the opponent layers for bullets, camera shake presets,
+/// the colours a dying character fades to, and the in-place level transition switch.
+class Setting : public Platform::Asset {
+    GRAVIK_OBJECT(Setting, Platform::Asset)
+
+public:
+    /// Filled at start from the remote setting "TransiLevel"; false until then.
+    static bool TransiLevel() { return transiLevel; }
+    static void SetTransiLevel(bool value) { transiLevel = value; }
+
+    Platform::LayerMask OpponentLayerMask() const { return opponentLayerMask; }
+    /// Shake presets (camera shake assets), or null.
+    Platform::Asset* ShakeShootOpponent() const { return shakeShootOpponent.Get(); }
+    Platform::Asset* ShakeExplodeOpponent() const { return shakeExplodeOpponent.Get(); }
+    const Platform::Color& DeathColor() const { return deathColor; }
+    const Platform::Color& DeathColorShadow() const { return deathColorShadow; }
+    const Platform::Color& DeathColorRim() const { return deathColorRim; }
+    /// Seconds.
+    float DeathColorDuration() const { return deathColorDuration; }
+
+    template <class V> void Reflect(V& v) {
+        Platform::Asset::Reflect(v);
+        v("opponentLayerMask", opponentLayerMask);
+        v("shakeShootOpponent", shakeShootOpponent);
+        v("shakeExplodeOpponent", shakeExplodeOpponent);
+        v("deathColor", deathColor);
+        v("deathColorShadow", deathColorShadow);
+        v("deathColorRim", deathColorRim);
+        v("deathColorDuration", deathColorDuration);
+    }
+
+private:
+    static inline bool transiLevel = false;
+    Platform::LayerMask opponentLayerMask;
+    // Any asset until the camera shake type exists; whoever plays them checks the type.
+    Platform::Ref<Platform::Asset> shakeShootOpponent;
+    Platform::Ref<Platform::Asset> shakeExplodeOpponent;
+    Platform::Color deathColor = Platform::Color::Black();
+    Platform::Color deathColorShadow = Platform::Color::Black();
+    Platform::Color deathColorRim = Platform::Color::Black();
+    float deathColorDuration = 0.5f;
+};
+
+} // namespace NimbGame::Games

@@ -1,0 +1,14 @@
+#include "run/LevelSceneSimple.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace Gravik::Levels {
+
+GRAVIK_REGISTER(LevelSceneSimple, "Gravik.Levels.LevelSceneSimple")
+
+void LevelSceneSimple::GoToEnd(EndTypes value) {
+    SetEndType(value);
+    SetState(States::End);
+}
+
+} // namespace Gravik::Levels
