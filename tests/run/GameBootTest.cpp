@@ -1,0 +1,55 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/Game.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/Files.h"
+#include "run/LevelSceneSimple.h"
+#include "support/EngineFixture.h"
+
+using namespace Platform;
+using Gravik::Levels::LevelSceneSimple;
+using NimbGame::Games::Game;
+
+namespace {
+
+// The game as it ships: the repository's content, from start-up to the first level's intro.
+class GameBootTest : public Testing::EngineTest {
+protected:
+    void Boot() {
+        RestartEngine();
+        StartupHooks::RunAll(GetEngine());
+        ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
+        Step(60);
+    }
+    std::string CurrentLevel() {
+        Game* game = Game::Instance();
+        return game && game->GetLevelData() ? game->GetLevelData()->Name() : "none";
+    }
+};
+
+TEST_F(GameBootTest, AFreshStartReachesTheIntroOfLevelZero) {
+    LogCapture log;
+    Boot();
+    ASSERT_NE(LevelSceneSimple::Instance(), nullptr);
+    EXPECT_EQ(LevelSceneSimple::Instance()->State(), LevelSceneSimple::States::Intro);
+    EXPECT_EQ(CurrentLevel(), "Level01");
+    EXPECT_EQ(log.Count(LogLevel::Message, "Level phase Load (Level01)"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Message, "Level phase Intro (Level01)"), 1);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    EXPECT_EQ(GetEngine().FindWithTag("LevelSceneEditor"), nullptr);
+}
+
+TEST_F(GameBootTest, RunningAgainOnTheSameDataReproducesTheLevel) {
+    ASSERT_TRUE(Files::WriteAtomic(dataDir.File("DefaultPlayerProgress.save"), R"({"level":7})"));
+    Boot();
+    std::string first = CurrentLevel();
+    ASSERT_NE(first, "none");
+    EXPECT_EQ(Game::Instance()->GetLevelProgression()->GetLevel(7)->Name(), first);
+    Boot();
+    EXPECT_EQ(CurrentLevel(), first);
+    EXPECT_EQ(LevelSceneSimple::Instance()->State(), LevelSceneSimple::States::Intro);
+}
+
+} // namespace
