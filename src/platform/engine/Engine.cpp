@@ -238,18 +238,22 @@ void Engine::SetFocused(bool value) {
     });
 }
 
+void Engine::MarkTreeDestroying(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->MarkDestroying();
+        for (auto& c : g->components) c->MarkDestroying();
+        for (Transform* t : g->transform->Children()) stack.push_back(&t->GetGameObject());
+    }
+}
+
 void Engine::QueueDestroy(Object& o) {
     if (o.IsDestroying()) return;
     if (auto* go = dynamic_cast<GameObject*>(&o)) {
         // The whole subtree counts as destroyed from now on.
-        std::vector<GameObject*> stack{go};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            g->MarkDestroying();
-            for (auto& c : g->components) c->MarkDestroying();
-            for (Transform* t : g->transform->Children()) stack.push_back(&t->GetGameObject());
-        }
+        MarkTreeDestroying(*go);
     } else {
         o.MarkDestroying();
     }
@@ -299,18 +303,8 @@ void Engine::DestroyComponent(Component& c) {
 void Engine::DestroyGameObject(GameObject& go) {
     if (!Object::Resolve(go.Id())) return;
     ObjectId id = go.Id();
-    // Mark the subtree, run OnDisable children first, then OnDestroy children
-    // first.
-    {
-        std::vector<GameObject*> stack{&go};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            g->MarkDestroying();
-            for (auto& c : g->components) c->MarkDestroying();
-            for (Transform* t : g->transform->Children()) stack.push_back(&t->GetGameObject());
-        }
-    }
+    // Mark the subtree, run OnDisable children first, then OnDestroy children first.
+    MarkTreeDestroying(go);
     if (go.activeInHierarchy) go.RefreshActive(false);
     std::function<void(GameObject&)> callDestroy = [&](GameObject& g) {
         std::vector<Transform*> kids = g.transform->Children();

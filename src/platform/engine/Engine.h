@@ -163,6 +163,7 @@ private:
     void RunStage(EngineStage stage);
     void SweepDestroyed();
     void DestroyGameObject(GameObject& go);
+    void MarkTreeDestroying(GameObject& root);
     void DestroyComponent(Component& c);
     void FreeTree(GameObject& go);
     void ForEachComponent(const std::function<void(Component&)>& fn);

@@ -15,30 +15,15 @@ GameObject::GameObject() = default;
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
-    Engine& engine = Engine::Current();
-    GameObject& go = engine.NewObject(std::move(name));
-    if (parent) {
-        go.transform->AttachTo(parent, -1);
-    } else {
-        Scene& s = engine.Scenes().ActiveScene();
-        go.scene = &s;
-        s.roots.push_back(&go);
-    }
-    go.RefreshActive(parent ? parent->GetGameObject().ActiveInHierarchy() : true);
+    GameObject& go = Engine::Current().NewObject(std::move(name));
+    ObjectBuilder::Place(go, parent, nullptr);
     return go;
 }
 
 GameObject& GameObject::CreateInactive(std::string name, Transform* parent) {
-    Engine& engine = Engine::Current();
-    GameObject& go = engine.NewObject(std::move(name));
+    GameObject& go = Engine::Current().NewObject(std::move(name));
     go.activeSelf = false;
-    if (parent) {
-        go.transform->AttachTo(parent, -1);
-    } else {
-        Scene& s = engine.Scenes().ActiveScene();
-        go.scene = &s;
-        s.roots.push_back(&go);
-    }
+    ObjectBuilder::Place(go, parent, nullptr);
     return go;
 }
 
