@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/anim/AnimatorGraph.h"
+#include "platform/engine/Engine.h"
+
+namespace Platform {
+
+class Animator;
+class ParticleSystem;
+class TimelinePlayer;
+
+/// The engine's animation service. In the Animation stage of every frame it advances, in this
+/// order: the playing timeline players (so that what they trigger is seen the same frame), every
+/// enabled animator, the IK pass of every animator, then the particle systems. Components join
+/// when enabled and leave when disabled or destroyed; one that joins during the stage starts on
+/// the next frame.
+class AnimationSystem final : public EngineSubsystem {
+public:
+    explicit AnimationSystem(Engine& engine);
+    ~AnimationSystem() override;
+
+    /// The stage's work; called by the engine hook.
+    void Tick();
+
+    /// The compiled graph of a controller, built on first request and kept for the engine's life.
+    const AnimatorGraph* GraphFor(const AnimatorController& controller);
+    /// True the first time `key` is seen: callers log a warning only then.
+    bool FirstWarning(const std::string& key);
+
+    int AnimatorCount() const { return live[0]; }
+    int ParticleSystemCount() const { return live[1]; }
+    int TimelinePlayerCount() const { return live[2]; }
+
+    void Add(Animator& animator);
+    void Remove(Animator& animator);
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+    void Add(TimelinePlayer& player);
+    void Remove(TimelinePlayer& player);
+
+private:
+    template <class T> struct Registry {
+        std::vector<T*> items;
+        bool holes = false;
+    };
+    template <class T> void AddTo(Registry<T>& r, T& item, int& index, int& count);
+    template <class T> void RemoveFrom(Registry<T>& r, int& index, int& count);
+    template <class T> static void Compact(Registry<T>& r);
+
+    Engine& engine;
+    Registry<Animator> animators;
+    Registry<ParticleSystem> particles;
+    Registry<TimelinePlayer> timelines;
+    int live[3] = {0, 0, 0};
+    std::unordered_map<std::uint64_t, std::unique_ptr<AnimatorGraph>> graphs;
+    std::unordered_set<std::string> warnings;
+};
+
+} // namespace Platform
