@@ -172,4 +172,130 @@ bool AnalyticPenetration(const ColliderShape& a, const ColliderShape& b, Vec3& d
     return false;
 }
 
+namespace {
+// Ray against a sphere: smallest t in [0, length] where |o + d t - c| = r.
+bool RaySphere(const Vec3& o, const Vec3& d, float length, const Vec3& c, float r, float& t) {
+    Vec3 m = o - c;
+    float b = glm::dot(m, d);
+    float cc = glm::dot(m, m) - r * r;
+    if (cc > 0 && b > 0) return false;
+    float disc = b * b - cc;
+    if (disc < 0) return false;
+    float hit = std::max(0.0f, -b - std::sqrt(disc));
+    if (hit > length) return false;
+    t = hit;
+    return true;
+}
+
+// Ray against a capsule (segment a-b, radius r): the cylinder's side, then the end spheres.
+bool RayCapsule(const Vec3& o, const Vec3& d, float length, const Vec3& a, const Vec3& b, float r, float& t) {
+    Vec3 ab = b - a;
+    float abLen2 = glm::dot(ab, ab);
+    bool found = false;
+    float best = length;
+    if (abLen2 > 1e-12f) {
+        Vec3 ao = o - a;
+        float abd = glm::dot(ab, d), abao = glm::dot(ab, ao);
+        float qa = abLen2 - abd * abd;
+        float qb = abLen2 * glm::dot(ao, d) - abao * abd;
+        float qc = abLen2 * glm::dot(ao, ao) - abao * abao - r * r * abLen2;
+        if (qa > 1e-12f) {
+            float disc = qb * qb - qa * qc;
+            if (disc >= 0) {
+                float hit = (-qb - std::sqrt(disc)) / qa;
+                if (hit >= 0 && hit <= best) {
+                    float s = abao + hit * abd; // position along the axis, times |ab|
+                    if (s >= 0 && s <= abLen2) {
+                        best = hit;
+                        found = true;
+                    }
+                }
+            }
+        }
+    }
+    float h;
+    if (RaySphere(o, d, best, a, r, h) && (!found || h < best)) {
+        best = h;
+        found = true;
+    }
+    if (RaySphere(o, d, best, b, r, h) && (!found || h < best)) {
+        best = h;
+        found = true;
+    }
+    if (found) t = best;
+    return found;
+}
+} // namespace
+
+bool SweepSphere(const Vec3& origin, float radius, const Vec3& dir, float length, const ColliderShape& shape,
+                 float& distance, Vec3& point, Vec3& normal) {
+    float t = 0;
+    if (shape.kind != ColliderShape::Kind::Box) {
+        if (!RayCapsule(origin, dir, length, shape.SegmentA(), shape.SegmentB(), shape.radius + radius, t))
+            return false;
+        Vec3 centre = origin + dir * t;
+        Vec3 axisPoint = ClosestPointOnSegment(shape.SegmentA(), shape.SegmentB(), centre);
+        normal = Math::SafeNormalize(centre - axisPoint, -dir);
+        point = axisPoint + normal * shape.radius;
+        distance = t;
+        return true;
+    }
+    // Box: the ray of the sphere's centre against the box grown by the radius (slabs), then the
+    // rounded edges and corners as capsules along the box's edges.
+    Quat inv = glm::inverse(shape.rotation);
+    Vec3 o = inv * (origin - shape.position), d = inv * dir;
+    Vec3 e = shape.halfExtents + Vec3(radius);
+    float tmin = 0, tmax = length;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < -e[i] || o[i] > e[i]) return false;
+            continue;
+        }
+        float inv_d = 1.0f / d[i];
+        float t1 = (-e[i] - o[i]) * inv_d, t2 = (e[i] - o[i]) * inv_d;
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    Vec3 p = o + d * tmin;
+    const Vec3& h = shape.halfExtents;
+    int outside = 0;
+    for (int i = 0; i < 3; ++i)
+        if (p[i] < -h[i] || p[i] > h[i]) ++outside;
+    Vec3 localNormal(0);
+    if (outside <= 1) {
+        // A face: the entry point of the grown box is the answer.
+        t = tmin;
+        Vec3 centre = p;
+        Vec3 onBox = glm::clamp(centre, -h, h);
+        localNormal = Math::SafeNormalize(centre - onBox, -d);
+        point = shape.position + shape.rotation * onBox;
+    } else {
+        // An edge or corner region: the nearest of the box's edges through that corner region.
+        Vec3 corner(p.x < 0 ? -h.x : h.x, p.y < 0 ? -h.y : h.y, p.z < 0 ? -h.z : h.z);
+        bool found = false;
+        float best = length;
+        for (int axis = 0; axis < 3; ++axis) {
+            Vec3 a = corner, b = corner;
+            a[axis] = -h[axis];
+            b[axis] = h[axis];
+            float hit;
+            if (RayCapsule(o, d, best, a, b, radius, hit) && (!found || hit < best)) {
+                best = hit;
+                found = true;
+            }
+        }
+        if (!found) return false;
+        t = best;
+        Vec3 centre = o + d * t;
+        Vec3 onBox = glm::clamp(centre, -h, h);
+        localNormal = Math::SafeNormalize(centre - onBox, -d);
+        point = shape.position + shape.rotation * onBox;
+    }
+    normal = shape.rotation * localNormal;
+    distance = t;
+    return true;
+}
+
 } // namespace Platform

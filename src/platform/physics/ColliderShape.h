@@ -50,4 +50,10 @@ Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p);
 bool AnalyticPenetration(const ColliderShape& a, const ColliderShape& b, Vec3& direction, float& distance,
                          bool& handled);
 
+/// First contact of a sphere of `radius` moving from `origin` along unit `dir` for `length` with
+/// `shape` (the sphere must not overlap it at the start). True with the distance travelled, the
+/// contact point and the shape's outward normal there.
+bool SweepSphere(const Vec3& origin, float radius, const Vec3& dir, float length, const ColliderShape& shape,
+                 float& distance, Vec3& point, Vec3& normal);
+
 } // namespace Platform

@@ -239,6 +239,18 @@ struct PhysicsWorld::Impl {
 
     // Colliders overlapping `probe`, into `sink`: broadphase bounds, then the exact shapes.
     void Overlaps(const ColliderShape& probe, const Query& q, ColliderSink& sink) {
+        Bounds b = probe.GetBounds();
+        Candidates(b.Min(), b.Max(), q);
+        ForEachCandidate([&](Collider* c) {
+            Vec3 dir;
+            float dist;
+            if (q.Accept(c) && ShapesPenetrate(probe, c->WorldShape(), dir, dist)) sink.Add(*c);
+        });
+        sink.Finish();
+    }
+
+    // Objects whose bounds meet the box from `lo` to `hi`, on the query's layers.
+    void Candidates(const Vec3& lo, const Vec3& hi, const Query& q) {
         struct Callback final : btBroadphaseAabbCallback {
             const Query* q;
             std::vector<const btCollisionObject*>* out;
@@ -251,19 +263,35 @@ struct PhysicsWorld::Impl {
         cb.q = &q;
         cb.out = &candidates;
         candidates.clear();
-        Bounds b = probe.GetBounds();
-        broadphase.aabbTest(ToBt(b.Min()), ToBt(b.Max()), cb);
-        auto test = [&](Collider* c) {
-            Vec3 dir;
-            float dist;
-            if (q.Accept(c) && ShapesPenetrate(probe, c->WorldShape(), dir, dist)) sink.Add(*c);
-        };
+        broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
+    }
+
+    template <class F> void ForEachCandidate(F&& fn) {
         for (const btCollisionObject* o : candidates) {
             if (o->getUserIndex() == StandaloneCollider)
-                test(static_cast<Collider*>(o->getUserPointer()));
+                fn(static_cast<Collider*>(o->getUserPointer()));
             else if (o->getUserIndex() == BodyObject)
-                for (Collider* c : static_cast<Rigidbody*>(o->getUserPointer())->Colliders()) test(c);
+                for (Collider* c : static_cast<Rigidbody*>(o->getUserPointer())->Colliders()) fn(c);
         }
+    }
+
+    // Sphere sweeps have a closed form against every shape: no convex cast needed.
+    void SweepSphere(const ColliderShape& probe, const Vec3& dir, float length, const Query& q,
+                     HitSink& sink) {
+        const Vec3 from = probe.position, to = probe.position + dir * length;
+        const Vec3 r(probe.radius);
+        Candidates(glm::min(from, to) - r, glm::max(from, to) + r, q);
+        ForEachCandidate([&](Collider* c) {
+            if (!q.Accept(c) ||
+                std::find(startOverlaps.begin(), startOverlaps.end(), c) != startOverlaps.end())
+                return;
+            RaycastHit h;
+            if (!Platform::SweepSphere(from, probe.radius, dir, length, c->WorldShape(), h.distance, h.point,
+                                       h.normal))
+                return;
+            h.collider = c;
+            sink.Add(h, *c);
+        });
         sink.Finish();
     }
 
@@ -287,6 +315,10 @@ struct PhysicsWorld::Impl {
         }
         if (length <= 0) {
             sink.Finish();
+            return;
+        }
+        if (probe.kind == ColliderShape::Kind::Sphere) {
+            SweepSphere(probe, dir, length, q, sink);
             return;
         }
         struct Callback final : btCollisionWorld::ConvexResultCallback {

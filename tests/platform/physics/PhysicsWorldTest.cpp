@@ -378,3 +378,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 } // namespace
+
+namespace {
+using Testing::PhysicsTest;
+
+// The sphere sweep's closed form against Bullet's convex cast of the same sphere (a capsule with
+// no segment), over edges, corners and round shapes seen from several directions.
+struct AgreementCase {
+    Vec3 origin;
+    Vec3 direction;
+};
+class SphereSweepAgreementTest : public PhysicsTest, public ::testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(SphereSweepAgreementTest, MatchesBulletsConvexCast) {
+    Box({0, 0, 0}, {2, 1, 3}).GetTransform().SetRotation(Math::Euler({20, 35, 10}));
+    Sphere({6, 0, 0}, 0.7f);
+    Capsule({-6, 0, 0}, 0.4f, 3).GetTransform().SetRotation(Math::Euler({0, 0, 60}));
+    const AgreementCase& c = GetParam();
+    RaycastHit closedForm, bullet;
+    bool a = World().SphereCast(c.origin, 0.5f, c.direction, closedForm, 20);
+    bool b = World().CapsuleCast(c.origin, c.origin, 0.5f, c.direction, bullet, 20);
+    ASSERT_EQ(a, b);
+    if (!a) return;
+    EXPECT_EQ(closedForm.GetCollider(), bullet.GetCollider());
+    // Bullet rounds box corners by its margin (0.04): it may meet edges a little later.
+    EXPECT_NEAR(closedForm.distance, bullet.distance, 0.04f);
+    EXPECT_GT(glm::dot(closedForm.normal, bullet.normal), 0.95f);
+    // The closed form is exact: at the hit the sphere touches the shape, a little before it is clear.
+    ColliderShape shape = closedForm.GetCollider()->WorldShape();
+    Vec3 dir = glm::normalize(c.direction);
+    Vec3 centre = c.origin + dir * closedForm.distance;
+    EXPECT_NEAR(glm::length(centre - shape.ClosestPoint(centre)), 0.5f, 1e-4f);
+    EXPECT_NEAR(glm::length(closedForm.point - shape.ClosestPoint(centre)), 0, 1e-4f);
+    Vec3 before = centre - dir * 1e-3f;
+    EXPECT_GT(glm::length(before - shape.ClosestPoint(before)), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, SphereSweepAgreementTest,
+    ::testing::Values(AgreementCase{{0, 0, -8}, {0, 0, 1}}, AgreementCase{{3, 3, -6}, {-0.4f, -0.4f, 1}},
+                      AgreementCase{{-2, 4, 2}, {0.3f, -1, -0.2f}},
+                      AgreementCase{{2.2f, -3, 2.5f}, {-0.1f, 1, -0.3f}},
+                      AgreementCase{{6, 5, 0.3f}, {0, -1, 0}}, AgreementCase{{-6, 6, 0}, {0.1f, -1, 0}},
+                      AgreementCase{{-9, -2, 0}, {1, 0.3f, 0}}, AgreementCase{{0, 9, 9}, {0, 0, 1}}));
+
+} // namespace
