@@ -58,6 +58,10 @@ public:
     /// Whether the left mouse button acts as a finger (on by default; a backend whose device has a
     /// real touch screen that also synthesises mouse events turns it off).
     void SetMouseAsFinger(bool value) { mouseAsFinger = value; }
+    /// Asks the backend to lock (hide and hold) the mouse cursor, or to free it. Headless it is a
+    /// recorded wish only.
+    void SetCursorLocked(bool value) { cursorLocked = value; }
+    bool CursorLocked() const { return cursorLocked; }
 
     /// Plays `script` from now on: each event is fed at the Input stage of the first frame whose
     /// game time reaches its "time" (or whose frame number reaches its "frame"), in file order.
@@ -130,6 +134,7 @@ private:
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
     bool mousePresent = false;
     bool mouseAsFinger = true;
+    bool cursorLocked = false;
     bool warnedFull = false;
 
     double lastTapTime = -1e9;

@@ -1,0 +1,202 @@
+#include "input/TouchManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "input/PinchDetector.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/CanvasSystem.h"
+
+namespace BrelkTools::TouchInput {
+
+using namespace Platform;
+
+TouchManager::TouchManager(const TouchManagerSettings* source) {
+    if (source)
+        settings = CloneObject(*source);
+    else
+        settings = std::make_unique<TouchManagerSettings>();
+    SetRectZone(settings->touchRectArea);
+    std::size_t slots = static_cast<std::size_t>(std::max(settings->MaxSimultaneousTouch, 0));
+    previousPos.assign(slots, Vec2(0));
+    currentFinger.assign(slots, std::nullopt);
+    // The zone is kept in screen fractions so that it follows rotations and resizes.
+    screenToken = Engine::Current().ScreenData().changed.Add([this] { SetRectZone(zone); });
+}
+
+TouchManager::~TouchManager() {
+    if (Engine* e = Engine::CurrentOrNull()) e->ScreenData().changed.Remove(screenToken);
+}
+
+const FingerTouch* TouchManager::Finger(int id) const {
+    if (id < 0 || id >= static_cast<int>(currentFinger.size()) || !currentFinger[id]) return nullptr;
+    return &*currentFinger[id];
+}
+
+void TouchManager::SetRectZone(const Rect& rectZone) {
+    zone = rectZone;
+    const ScreenState& screen = Engine::Current().ScreenData();
+    float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    inputRect = Rect{rectZone.x * w, rectZone.y * h, rectZone.width * w, rectZone.height * h};
+}
+
+bool TouchManager::IsTouchInRectZone(Vec2 pos) const {
+    if (!settings->useRectZone) return true;
+    bool inside = pos.x >= inputRect.XMin() && pos.x < inputRect.XMax() && pos.y >= inputRect.YMin() &&
+                  pos.y < inputRect.YMax();
+    return settings->touchZoneInverse ? !inside : inside;
+}
+
+void TouchManager::ActivateMoveTypes() {
+    settings->useMoveType = true;
+    SetSensitivity(settings->moveTypeSensitivity);
+}
+
+void TouchManager::DeactivateMoveTypes() {
+    settings->useMoveType = false;
+}
+
+void TouchManager::SetSensitivity(float s) {
+    float k = 1 - std::clamp(s, 0.0f, 1.0f);
+    moveTypeTresholds =
+        Vec2(k * static_cast<float>(Screen::Width()), k * static_cast<float>(Screen::Height()));
+}
+
+bool TouchManager::DetectMoveTypes(Vec2 delta, TouchMoveType& moveType) const {
+    float dt = Time::DeltaTime();
+    if (!(dt > 0)) return false;
+    float vx = delta.x / dt, vy = delta.y / dt;
+    if (std::abs(vx) > moveTypeTresholds.x) {
+        moveType = vx < 0 ? TouchMoveType::Left : TouchMoveType::Right;
+        return true;
+    }
+    if (std::abs(vy) > moveTypeTresholds.y) {
+        moveType = vy < 0 ? TouchMoveType::Down : TouchMoveType::Up;
+        return true;
+    }
+    return false;
+}
+
+bool TouchManager::IsDragRestrictionApply(Vec2 delta) const {
+    return std::abs(delta.x) > settings->dragTreshold * static_cast<float>(Screen::Width()) ||
+           std::abs(delta.y) > settings->dragTreshold * static_cast<float>(Screen::Height());
+}
+
+void TouchManager::DetectTouchState() {
+    int count = Engine::Current().Get<InputSystem>().TouchCount();
+    currentTouchState = count >= 2 ? TouchState::DOUBLE : count == 1 ? TouchState::SINGLE : TouchState::NONE;
+}
+
+void TouchManager::OnDown(const FingerTouch& finger) {
+    OnTouchDown.Invoke(finger);
+    oneMoveTypePerTouch = true;
+}
+
+void TouchManager::OnHeld(const FingerTouch& finger) {
+    OnTouchHeld.Invoke(finger);
+    if (!settings->useMoveType || !oneMoveTypePerTouch) return;
+    TouchMoveType direction = TouchMoveType::None;
+    if (!DetectMoveTypes(finger.Delta(), direction)) return;
+    OnMove.Invoke(direction);
+    lastMoveType = direction;
+    oneMoveTypePerTouch = false;
+}
+
+void TouchManager::OnUp(const FingerTouch& finger) {
+    if (settings->useDragRestriction && IsDragRestrictionApply(finger.Diff()))
+        OnTouchUpAfterDrag.Invoke(finger);
+    else
+        OnTouchUpNoDrag.Invoke(finger);
+    if (finger.holdDuration <= settings->TapTreshold) OnTap.Invoke(finger);
+    OnTouchUp.Invoke(finger);
+}
+
+void TouchManager::OnPinch(float distance) {
+    OnPinchHeld.Invoke(distance);
+}
+void TouchManager::OnTurn(float angle) {
+    OnTurnHeld.Invoke(angle);
+}
+
+bool TouchManager::OverUI(int pointerId) const {
+    return Engine::Current().Get<CanvasSystem>().IsPointerOverGameObject(pointerId);
+}
+
+bool TouchManager::IsPointerOverUIObject() const {
+    return OverUI(PointerEventData::mousePointerId) || OverUI(0);
+}
+
+void TouchManager::UpdateTouch() {
+    if (currentTouchState != TouchState::DOUBLE) DetectTouchState();
+    if (currentTouchState == TouchState::SINGLE || settings->overrideDoubleTouchMode) {
+        FingerPass();
+        return;
+    }
+    if (currentTouchState != TouchState::DOUBLE) return;
+    if (settings->useTwoFingerTouch) {
+        PinchDetector::CalculatePinch();
+        if (PinchDetector::pinchDistanceDelta != 0) OnPinch(PinchDetector::pinchDistanceDelta);
+        if (PinchDetector::turnAngleDelta != 0) OnTurn(PinchDetector::turnAngleDelta);
+    }
+    if (Engine::Current().Get<InputSystem>().TouchCount() <= 1) currentTouchState = TouchState::NONE;
+}
+
+void TouchManager::FingerPass() {
+    const InputSystem& input = Engine::Current().Get<InputSystem>();
+    int n = std::min(settings->MaxSimultaneousTouch, input.TouchCount());
+    const int slots = static_cast<int>(currentFinger.size());
+    for (int i = 0; i < n; ++i) {
+        const Touch& touch = input.GetTouch(i);
+        const int id = touch.fingerId;
+        const Vec2 pos = touch.position;
+        // A finger without a slot is not followed at all.
+        if (id < 0 || id >= slots) continue;
+        std::optional<FingerTouch>& record = currentFinger[id];
+        switch (touch.phase) {
+        case TouchPhase::Began: {
+            if (!IsTouchInRectZone(pos)) {
+                record.reset();
+                continue;
+            }
+            FingerTouch& f = record.emplace();
+            f.id = id;
+            f.current = f.start = f.previous = pos;
+            f.isOverUI = OverUI(id);
+            f.holdDuration = 0;
+            OnTouchDown.Invoke(f);
+            oneMoveTypePerTouch = true;
+            break;
+        }
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: {
+            // Not followed since its touch-down (it began outside the zone): ignored until it ends.
+            if (!record || !IsTouchInRectZone(pos)) continue;
+            FingerTouch& f = *record;
+            f.current = pos;
+            f.previous = previousPos[id];
+            f.isOverUI = OverUI(id);
+            f.holdDuration += Time::DeltaTime();
+            OnHeld(f);
+            break;
+        }
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled: {
+            if (record) {
+                FingerTouch& f = *record;
+                // The up reports where the finger left the screen.
+                f.previous = previousPos[id];
+                f.current = pos;
+                OnUp(f);
+            }
+            currentTouchState = TouchState::NONE;
+            currentFinger[id].reset();
+            break;
+        }
+        }
+        previousPos[id] = pos;
+    }
+}
+
+} // namespace BrelkTools::TouchInput

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "input/FingerTouch.h"
+#include "input/TouchManagerSettings.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Reflect.h"
+
+namespace BrelkTools::TouchInput {
+
+/// Reads the frame's touches and raises the game's finger events. Reached through
+/// TouchInputHandler::TOUCH_MANAGER(); UpdateTouch runs once per frame while input is active.
+///
+/// Events, in the order one frame raises them for a finger: OnTouchDown on its first frame;
+/// OnTouchHeld (then at most one OnMove per touch, with useMoveType) on each later frame; on its
+/// last frame (Ended, or Canceled: a lost touch ends like a lifted one) OnTouchUpAfterDrag or
+/// OnTouchUpNoDrag, OnTap when held at most TapTreshold seconds, then OnTouchUp. With two fingers
+/// and neither the override nor per-finger work: OnPinchHeld, then OnTurnHeld.
+///
+/// Fingers are kept by their small finger id in MaxSimultaneousTouch slots. A touch whose id has
+/// no slot, or whose touch-down was not seen (it began outside the zone), is ignored until it
+/// ends; a touch outside the zone is skipped alone.
+class TouchManager {
+public:
+    enum class TouchState { NONE, SINGLE, DOUBLE };
+    enum class TouchMoveType { None, Up, Down, Right, Left };
+
+    /// Works on its own copy of `settings` (defaults when null), so the shared asset never
+    /// changes. The input zone is taken from the screen now and again whenever the screen changes.
+    explicit TouchManager(const TouchManagerSettings* settings);
+    ~TouchManager();
+    TouchManager(const TouchManager&) = delete;
+    TouchManager& operator=(const TouchManager&) = delete;
+
+    /// The frame's work: see the class comment.
+    void UpdateTouch();
+
+    /// Sets the zone from fractions of the screen (x, y, width, height).
+    void SetRectZone(const Platform::Rect& rectZone);
+    /// True when the zone is off; else whether it holds `pos` (min edges in, max edges out),
+    /// inverted with touchZoneInverse.
+    bool IsTouchInRectZone(Platform::Vec2 pos) const;
+    void ActivateMoveTypes();
+    void DeactivateMoveTypes();
+    /// Speed thresholds := (1 − clamp(s, 0, 1)) × screen size, pixels per second.
+    void SetSensitivity(float s);
+    /// The swipe direction of a frame's movement, if fast enough (horizontal wins); none when the
+    /// frame took no time.
+    bool DetectMoveTypes(Platform::Vec2 delta, TouchMoveType& moveType) const;
+    bool IsDragRestrictionApply(Platform::Vec2 delta) const;
+    void DetectTouchState();
+    void OnDown(const FingerTouch& finger);
+    void OnHeld(const FingerTouch& finger);
+    void OnUp(const FingerTouch& finger);
+    void OnPinch(float distance);
+    void OnTurn(float angle);
+    /// Whether the mouse pointer, or else finger 0, is over an interface element.
+    bool IsPointerOverUIObject() const;
+
+    const Platform::Rect& InputRect() const { return inputRect; }
+    TouchState CurrentTouchState() const { return currentTouchState; }
+    TouchMoveType LastMoveType() const { return lastMoveType; }
+    Platform::Vec2 MoveTypeTresholds() const { return moveTypeTresholds; }
+    /// The manager's own settings.
+    TouchManagerSettings& Settings() { return *settings; }
+    /// The finger held in slot `id`, or null.
+    const FingerTouch* Finger(int id) const;
+
+    Platform::Event<TouchMoveType> OnMove;
+    Platform::Event<const FingerTouch&> OnTouchDown;
+    Platform::Event<const FingerTouch&> OnTouchHeld;
+    Platform::Event<const FingerTouch&> OnTouchUp;
+    Platform::Event<const FingerTouch&> OnTouchUpNoDrag;
+    Platform::Event<const FingerTouch&> OnTouchUpAfterDrag;
+    Platform::Event<const FingerTouch&> OnTap;
+    Platform::Event<float> OnPinchHeld;
+    Platform::Event<float> OnTurnHeld;
+
+    /// A swipe direction may still be reported for the current touch.
+    bool oneMoveTypePerTouch = false;
+
+private:
+    void FingerPass();
+    bool OverUI(int pointerId) const;
+
+    std::unique_ptr<TouchManagerSettings> settings;
+    Platform::Rect zone{0, 0, 1, 1};
+    Platform::Rect inputRect;
+    TouchState currentTouchState = TouchState::NONE;
+    TouchMoveType lastMoveType = TouchMoveType::None;
+    Platform::Vec2 moveTypeTresholds{0};
+    std::vector<Platform::Vec2> previousPos;
+    std::vector<std::optional<FingerTouch>> currentFinger;
+    Platform::Event<>::Token screenToken = 0;
+};
+
+} // namespace BrelkTools::TouchInput
+
+GRAVIK_ENUM_NAMES(BrelkTools::TouchInput::TouchManager::TouchState,
+                  {BrelkTools::TouchInput::TouchManager::TouchState::NONE, "NONE"},
+                  {BrelkTools::TouchInput::TouchManager::TouchState::SINGLE, "SINGLE"},
+                  {BrelkTools::TouchInput::TouchManager::TouchState::DOUBLE, "DOUBLE"});
+GRAVIK_ENUM_NAMES(BrelkTools::TouchInput::TouchManager::TouchMoveType,
+                  {BrelkTools::TouchInput::TouchManager::TouchMoveType::None, "None"},
+                  {BrelkTools::TouchInput::TouchManager::TouchMoveType::Up, "Up"},
+                  {BrelkTools::TouchInput::TouchManager::TouchMoveType::Down, "Down"},
+                  {BrelkTools::TouchInput::TouchManager::TouchMoveType::Right, "Right"},
+                  {BrelkTools::TouchInput::TouchManager::TouchMoveType::Left, "Left"});

@@ -1,0 +1,9 @@
+#include "input/TouchManagerSettings.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace BrelkTools::TouchInput {
+
+GRAVIK_REGISTER(TouchManagerSettings, "BrelkTools.TouchInput.TouchManagerSettings")
+
+} // namespace BrelkTools::TouchInput
