@@ -213,7 +213,10 @@ bool SceneFile::Build(Engine& engine, std::string_view contentPath, std::vector<
     };
     for (auto& f : b.fields) {
         std::string problem;
-        if (!ReadObject(*f.json, *f.component, problem, f.location, resolve)) {
+        // "type" names the component's class; a field of that name (an image's type) is not it.
+        Json fieldsJson = *f.json;
+        fieldsJson.erase("type");
+        if (!ReadObject(fieldsJson, *f.component, problem, f.location, resolve)) {
             b.error = path + ": " + problem;
             return fail();
         }
