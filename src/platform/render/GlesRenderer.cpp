@@ -417,6 +417,14 @@ unsigned GlesRenderer::CreateAlphaTexture(int width, int height, const unsigned 
     return t;
 }
 
+void GlesRenderer::UpdateAlphaTexture(unsigned texture, int width, int height,
+                                      const unsigned char* coverage) {
+    if (!texture || !coverage) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, coverage);
+}
+
 void GlesRenderer::DeleteTexture(unsigned texture) {
     GLuint t = texture;
     if (t) glDeleteTextures(1, &t);

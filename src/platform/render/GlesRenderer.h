@@ -44,6 +44,8 @@ public:
     unsigned CreateTexture(int width, int height, const unsigned char* rgba, bool smooth = true);
     /// A one-channel coverage texture (font atlas).
     unsigned CreateAlphaTexture(int width, int height, const unsigned char* coverage);
+    /// Replaces the whole content of a coverage texture made by CreateAlphaTexture.
+    void UpdateAlphaTexture(unsigned texture, int width, int height, const unsigned char* coverage);
     void DeleteTexture(unsigned texture);
 
     /// The framebuffer's pixels as RGBA rows from the top.

@@ -7,11 +7,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/render/CanvasRenderer.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/rig/Camera.h"
 
 namespace Platform {
 
@@ -84,18 +86,30 @@ void RenderSystem::RemoveLight(Light& light) {
 
 ViewSetup RenderSystem::ResolveView(float aspect) {
     ViewSetup view;
-    GameObject* camera = As<GameObject>(Object::Resolve(cameraObject));
-    if (!camera || !camera->ActiveInHierarchy() || !camera->CompareTag("MainCamera")) {
-        camera = engine.FindWithTag("MainCamera");
-        cameraObject = camera ? camera->Id() : ObjectId{};
+    float safeAspect = aspect > 0 ? aspect : 1.0f;
+    if (Camera* camera = Camera::Main()) {
+        view.view = camera->ViewMatrix();
+        view.position = camera->GetTransform().Position();
+        view.fieldOfView = camera->fieldOfView;
+        view.nearClip = camera->nearClipPlane;
+        view.farClip = camera->farClipPlane;
+        view.projection = camera->ProjectionMatrix(safeAspect);
+        view.valid = true;
+        return view;
     }
-    if (!camera) return view;
-    const Transform& t = camera->GetTransform();
-    // Camera space looks down -Z: mirror the object's +Z forward.
+    // A scene whose main camera object carries no Camera component is seen through that object
+    // with the default lens.
+    GameObject* object = As<GameObject>(Object::Resolve(cameraObject));
+    if (!object || !object->ActiveInHierarchy() || !object->CompareTag("MainCamera")) {
+        object = engine.FindWithTag("MainCamera");
+        cameraObject = object ? object->Id() : ObjectId{};
+    }
+    if (!object) return view;
+    const Transform& t = object->GetTransform();
     view.view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * t.WorldToLocal();
     view.position = t.Position();
-    view.projection = glm::perspective(glm::radians(view.fieldOfView), aspect > 0 ? aspect : 1.0f,
-                                       view.nearClip, view.farClip);
+    view.projection =
+        glm::perspective(glm::radians(view.fieldOfView), safeAspect, view.nearClip, view.farClip);
     view.valid = true;
     return view;
 }
@@ -213,6 +227,7 @@ bool RenderSystem::AttachGpu() {
     auto created = std::make_unique<GlesRenderer>();
     if (!created->Init()) return false;
     gpu = std::move(created);
+    canvas = std::make_unique<CanvasRenderer>(*gpu);
     if (!renderHook)
         renderHook = engine.AddHook(EngineStage::Render, 0, [this] {
             Render(engine.ScreenData().width, engine.ScreenData().height);
@@ -223,6 +238,7 @@ bool RenderSystem::AttachGpu() {
 void RenderSystem::DetachGpu() {
     if (renderHook) engine.RemoveHook(renderHook);
     renderHook = 0;
+    canvas.reset();
     gpu.reset();
 }
 
@@ -237,11 +253,7 @@ void RenderSystem::Render(int width, int height) {
     stats.instances = static_cast<int>(drawn.instances.size());
     stats.culled = drawn.culled;
     stats.batches = static_cast<int>(drawn.batches.size());
-}
-
-void RenderSystem::AddOverlayCost(int drawCalls, int triangles) {
-    stats.drawCalls += drawCalls;
-    stats.triangles += triangles;
+    canvas->Draw(engine, width, height, stats);
 }
 
 bool RenderSystem::ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba) {

@@ -13,6 +13,7 @@ namespace Platform {
 class Renderer;
 class Light;
 class GlesRenderer;
+class CanvasRenderer;
 
 /// Where the world is seen from this frame.
 struct ViewSetup {
@@ -107,8 +108,6 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     const RenderStats& Stats() const { return stats; }
-    /// Extra draw calls and triangles made by overlays drawn this frame (the canvas).
-    void AddOverlayCost(int drawCalls, int triangles);
 
 private:
     struct BatchKey {
@@ -130,6 +129,7 @@ private:
     ObjectId cameraObject;
     RenderStats stats;
     std::unique_ptr<GlesRenderer> gpu;
+    std::unique_ptr<CanvasRenderer> canvas;
     Engine::HookId renderHook = 0;
     int lastWidth = 0, lastHeight = 0;
 };

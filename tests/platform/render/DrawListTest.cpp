@@ -1,3 +1,4 @@
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
@@ -7,6 +8,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/rig/Camera.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -135,6 +137,26 @@ TEST_F(DrawListTest, BrightestLightLightsTheWorld) {
     EXPECT_EQ(list.lightColor, Color(2, 1, 1, 1));
     light.SetEnabled(false);
     EXPECT_EQ(Build().lightColor, Color(0.2f, 0.2f, 0.2f, 1));
+}
+
+TEST_F(DrawListTest, TheCameraComponentSetsLensAndView) {
+    GameObject& cam = *GetEngine().Find("Main Camera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 30;
+    camera.farClipPlane = 20;
+    Add(PrimitiveType::Box, {0, 0, 5});  // 15 away: seen
+    Add(PrimitiveType::Box, {0, 0, 15}); // 25 away: beyond the far plane
+    RenderSystem& rs = GetEngine().Get<RenderSystem>();
+    ViewSetup view = rs.ResolveView(1);
+    EXPECT_EQ(view.fieldOfView, 30);
+    EXPECT_EQ(view.projection, camera.ProjectionMatrix(1));
+    EXPECT_EQ(rs.BuildDrawList(view).instances.size(), 1u);
+    // A shake's override moves the view without moving the camera object.
+    Mat4 shaken = glm::translate(Mat4(1), Vec3(0.5f, 0, 0)) * camera.DefaultViewMatrix();
+    camera.SetViewMatrixOverride(shaken);
+    EXPECT_EQ(rs.ResolveView(1).view, shaken);
+    camera.ResetViewMatrix();
+    EXPECT_EQ(rs.ResolveView(1).view, camera.DefaultViewMatrix());
 }
 
 TEST_F(DrawListTest, VisibilityCallbacksFollowTheCamera) {

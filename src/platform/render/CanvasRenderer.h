@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/GlesRenderer.h"
+#include "platform/ui/CanvasSystem.h"
+
+namespace Platform {
+
+class Engine;
+class Font;
+struct RenderStats;
+
+/// Draws the canvas layer over the world: images (plain colour or a sprite from content, simple
+/// or filled), texts rasterised from their TrueType font into a glyph atlas, and vector shapes,
+/// in the canvas system's drawing order. Consecutive items with the same texture share one call.
+class CanvasRenderer {
+public:
+    explicit CanvasRenderer(GlesRenderer& gpu);
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    /// Draws every canvas of `engine` over a `width` x `height` framebuffer.
+    void Draw(Engine& engine, int width, int height, RenderStats& stats);
+
+    /// Sprite names are content-relative image paths ("sprites/Button.png"); a name without an
+    /// extension means "sprites/<name>.png". An unreadable sprite logs one error line and draws
+    /// as a plain rectangle.
+    static std::string SpritePath(std::string_view name);
+
+private:
+    struct Sprite {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+    };
+    struct Glyph {
+        float u0, v0, u1, v1;
+        float x0, y0, x1, y1; ///< pixels from the pen on the baseline, y up
+        bool empty;
+    };
+    struct FontFace;
+
+    const Sprite* SpriteFor(Engine& engine, std::string_view name);
+    FontFace* FaceFor(const Font& font);
+    const Glyph* GlyphFor(FontFace& face, int glyph, int pixelSize);
+
+    void Use(unsigned texture, bool alpha, RenderStats& stats);
+    void Flush(RenderStats& stats);
+    void Tri(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& ua, const Vec2& ub, const Vec2& uc,
+             const Vec4& color);
+    void DrawImage(Engine& engine, const CanvasDrawItem& item, RenderStats& stats);
+    void DrawText(const CanvasDrawItem& item, RenderStats& stats);
+    void DrawShape(const CanvasDrawItem& item, RenderStats& stats);
+
+    GlesRenderer& gpu;
+    std::vector<CanvasDrawItem> items;
+    std::vector<Vertex2D> vertices;
+    std::vector<Vec2> scratch;
+    unsigned batchTexture = 0;
+    bool batchAlpha = false;
+    int trianglesDrawn = 0;
+
+    std::unordered_map<std::string, Sprite> sprites;
+    std::unordered_map<const Font*, std::unique_ptr<FontFace>> faces;
+    // One coverage atlas for every glyph of every font and size.
+    std::unordered_map<std::uint64_t, Glyph> glyphs;
+    std::vector<unsigned char> atlas;
+    int atlasSize = 1024;
+    int shelfX = 1, shelfY = 1, shelfHeight = 0;
+    unsigned atlasTexture = 0;
+    bool atlasDirty = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,107 @@
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "OffscreenFixture.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Text.h"
+
+using namespace Platform;
+
+namespace {
+
+// The showcase scene drawn offscreen at a quarter of the default window.
+class ShowcaseTest : public Testing::OffscreenTest {
+protected:
+    void SetUp() override {
+        options.screenWidth = 270;
+        options.screenHeight = 480;
+        OffscreenTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(GetEngine().Scenes().LoadScene("Showcase"));
+        Frames(frames);
+    }
+    static constexpr int frames = 12;
+    static bool Near(Pixel p, Color c, int tolerance) {
+        return std::abs(p.r - Testing::Byte(c.r)) <= tolerance &&
+               std::abs(p.g - Testing::Byte(c.g)) <= tolerance &&
+               std::abs(p.b - Testing::Byte(c.b)) <= tolerance;
+    }
+};
+
+TEST_F(ShowcaseTest, IsAPictureWithSkyAtTheTop) {
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        colours.insert(pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16);
+    EXPECT_GT(colours.size(), 200u);
+    const Material* sky = RenderSettings::Current().skyboxMaterial.Get();
+    ASSERT_NE(sky, nullptr);
+    Pixel top = At(width / 2, 0);
+    EXPECT_TRUE(Near(top, sky->color, 3)) << top.r << " " << top.g << " " << top.b;
+}
+
+TEST_F(ShowcaseTest, TrackLiesUnderTheCameraCentreLine) {
+    GameObject* track = GetEngine().Find("Track");
+    ASSERT_NE(track, nullptr);
+    const Material* m = track->GetComponent<MeshRenderer>()->DisplayedMaterial(0);
+    GameObject* sun = GetEngine().Find("Sun");
+    ASSERT_NE(sun, nullptr);
+    const Light& light = *sun->GetComponent<Light>();
+    // A surface facing up in full light: base x (light + ambient from above).
+    Color ambient = RenderSettings::Current().ambientSkyColor;
+    Color lit = m->color * (light.color * light.intensity);
+    Color expected(lit.r + m->color.r * ambient.r, lit.g + m->color.g * ambient.g,
+                   lit.b + m->color.b * ambient.b);
+    for (int y : {height - 3, height - 12}) {
+        Pixel p = At(width / 2, y);
+        EXPECT_TRUE(Near(p, expected, 6)) << "row " << y << ": " << p.r << " " << p.g << " " << p.b;
+    }
+}
+
+TEST_F(ShowcaseTest, TitleTextIsDrawnInsideItsRectangle) {
+    std::vector<CanvasDrawItem> items;
+    GetEngine().Get<CanvasSystem>().BuildDrawList(items);
+    const CanvasDrawItem* title = nullptr;
+    for (const CanvasDrawItem& item : items)
+        if (item.kind == CanvasDrawKind::Text && item.text == "GRAVIK") title = &item;
+    ASSERT_NE(title, nullptr);
+    // Corners are bottom-left-origin pixels; rows here count from the top.
+    float x0 = title->corners[0].x, x1 = title->corners[2].x;
+    float y0 = static_cast<float>(height) - title->corners[2].y,
+          y1 = static_cast<float>(height) - title->corners[0].y;
+    auto whiteIn = [&](float top, float bottom) {
+        int count = 0;
+        for (int y = std::max(0, static_cast<int>(top)); y < std::min(height, static_cast<int>(bottom)); ++y)
+            for (int x = std::max(0, static_cast<int>(x0)); x < std::min(width, static_cast<int>(x1)); ++x)
+                if (Near(At(x, y), Color::White(), 12)) ++count;
+        return count;
+    };
+    int inside = whiteIn(y0, y1);
+    EXPECT_GT(inside, static_cast<int>((x1 - x0) * (y1 - y0) * 0.03f));
+    // Just below the title there is no white text.
+    EXPECT_LT(whiteIn(y1 + (y1 - y0), y1 + 2 * (y1 - y0)), inside / 10);
+}
+
+TEST_F(ShowcaseTest, SameSceneDrawsTheSamePixelsTwice) {
+    std::vector<unsigned char> first = pixels;
+    backend->Stop(GetEngine());
+    backend.reset();
+    RestartEngine();
+    backend = std::make_unique<SdlBackend>(true);
+    ASSERT_TRUE(backend->Start(GetEngine(), options));
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Showcase"));
+    Frames(frames);
+    ASSERT_EQ(pixels.size(), first.size());
+    EXPECT_TRUE(pixels == first);
+}
+
+TEST_F(ShowcaseTest, IdenticalMeshesAreDrawnTogether) {
+    const RenderStats& stats = GetEngine().Get<RenderSystem>().Stats();
+    EXPECT_GT(stats.instances, 36 * 6);
+    EXPECT_LE(stats.drawCalls, 30);
+}
+
+} // namespace
