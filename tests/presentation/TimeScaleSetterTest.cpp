@@ -6,10 +6,14 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Serialization.h"
+#include "presentation/AnimatorTimeScaleSetter.h"
 #include "presentation/NimbTime.h"
+#include "presentation/ParticleSystemTimeScaleSetter.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
+using NimbTimes::TimeScaleSetters::AnimatorTimeScaleSetter;
+using NimbTimes::TimeScaleSetters::ParticleSystemTimeScaleSetter;
 
 namespace PresentationTest {
 
@@ -81,6 +85,76 @@ TEST_F(TimeScaleSetterTest, DisabledOrDestroyedSettersStopFollowing) {
     Step(4, 0.1f);
     EXPECT_EQ(disabled.changes, before);
     EXPECT_EQ(clock->OnTimeScaleChange.Count(), 0);
+}
+
+class AnimationSetterTest : public Testing::EngineTest {
+protected:
+    AnimationSetterTest() { StartupHooks::RunAll(GetEngine()); }
+
+    template <class Setter, class Target> Setter& MakeSetter(Target*& target, const std::string& clockName) {
+        GameObject& go = GameObject::CreateInactive("Effect");
+        target = &go.AddComponent<Target>();
+        Setter& setter = go.AddComponent<Setter>();
+        setter.clockName = clockName;
+        return setter;
+    }
+};
+
+TEST_F(AnimationSetterTest, AnimatorSpeedFollowsFadesButNotDirectScales) {
+    auto clock = NimbTime::GetClock("characters");
+    clock->SetTimeScale(0.5f);
+    Animator* animator = nullptr;
+    AnimatorTimeScaleSetter& setter = MakeSetter<AnimatorTimeScaleSetter>(animator, "characters");
+    setter.GetGameObject().SetActive(true);
+    EXPECT_EQ(animator->Speed(), 0.5f) << "found on its own object, scale applied when enabled";
+
+    Step(1, 0.1f);
+    clock->TimeScaleFadeTo(0, 0.3f);
+    Step(5, 0.1f);
+    EXPECT_EQ(animator->Speed(), 0);
+
+    clock->SetTimeScale(0.2f);
+    Step();
+    EXPECT_EQ(animator->Speed(), 0) << "an enabled setter keeps its speed until the next fade";
+}
+
+TEST_F(AnimationSetterTest, ParticleMultiplierScalesFromItsOwnDefaultWithoutCompounding) {
+    auto clock = NimbTime::GetClock("effects");
+    ParticleSystem* particles = nullptr;
+    ParticleSystemTimeScaleSetter& setter = MakeSetter<ParticleSystemTimeScaleSetter>(particles, "effects");
+    particles->Main().startSpeedMultiplier = 2;
+    setter.GetGameObject().SetActive(true);
+    EXPECT_EQ(particles->Main().simulationSpeed, 1);
+    EXPECT_EQ(particles->Main().startSpeedMultiplier, 2);
+
+    Step(1, 0.1f);
+    clock->TimeScaleFadeTo(0.5f, 0.1f);
+    Step(3, 0.1f);
+    EXPECT_EQ(particles->Main().simulationSpeed, 0.5f);
+    EXPECT_EQ(particles->Main().startSpeedMultiplier, 1);
+
+    for (int i = 0; i < 3; ++i) {
+        setter.SetEnabled(false);
+        setter.SetEnabled(true);
+    }
+    EXPECT_EQ(particles->Main().startSpeedMultiplier, 1) << "re-enabling while slowed keeps the true default";
+    EXPECT_EQ(setter.defaultStartSpeedMultiplier, 2);
+}
+
+TEST_F(AnimationSetterTest, SetterWithoutTargetOrClockDoesNothing) {
+    GameObject& go = Make("Bare");
+    auto& bare = go.AddComponent<AnimatorTimeScaleSetter>();
+    bare.SetClock("characters");
+    NimbTime::GetClock("characters")->TimeScaleFadeTo(0.1f, 0.1f);
+    Step(3, 0.1f); // no animator anywhere: nothing to drive, nothing breaks
+
+    Animator* animator = nullptr;
+    AnimatorTimeScaleSetter& unnamed = MakeSetter<AnimatorTimeScaleSetter>(animator, "");
+    unnamed.GetGameObject().SetActive(true);
+    animator->SetSpeed(3);
+    NimbTime::GetClock("")->TimeScaleFadeTo(0, 0.1f);
+    Step(3, 0.1f);
+    EXPECT_EQ(animator->Speed(), 3);
 }
 
 } // namespace
