@@ -246,6 +246,7 @@ bool SweepSphere(const Vec3& origin, float radius, const Vec3& dir, float length
     Vec3 o = inv * (origin - shape.position), d = inv * dir;
     Vec3 e = shape.halfExtents + Vec3(radius);
     float tmin = 0, tmax = length;
+    int entryAxis = -1;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12f) {
             if (o[i] < -e[i] || o[i] > e[i]) return false;
@@ -254,7 +255,10 @@ bool SweepSphere(const Vec3& origin, float radius, const Vec3& dir, float length
         float inv_d = 1.0f / d[i];
         float t1 = (-e[i] - o[i]) * inv_d, t2 = (e[i] - o[i]) * inv_d;
         if (t1 > t2) std::swap(t1, t2);
-        tmin = std::max(tmin, t1);
+        if (t1 > tmin) {
+            tmin = t1;
+            entryAxis = i;
+        }
         tmax = std::min(tmax, t2);
         if (tmin > tmax) return false;
     }
@@ -269,7 +273,10 @@ bool SweepSphere(const Vec3& origin, float radius, const Vec3& dir, float length
         t = tmin;
         Vec3 centre = p;
         Vec3 onBox = glm::clamp(centre, -h, h);
-        localNormal = Math::SafeNormalize(centre - onBox, -d);
+        if (entryAxis >= 0)
+            localNormal[entryAxis] = d[entryAxis] > 0 ? -1.0f : 1.0f;
+        else
+            localNormal = Math::SafeNormalize(centre - onBox, -d);
         point = shape.position + shape.rotation * onBox;
     } else {
         // An edge or corner region: the nearest of the box's edges through that corner region.

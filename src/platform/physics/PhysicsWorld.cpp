@@ -276,19 +276,27 @@ struct PhysicsWorld::Impl {
     }
 
     // Sphere sweeps have a closed form against every shape: no convex cast needed.
-    void SweepSphere(const ColliderShape& probe, const Vec3& dir, float length, const Query& q,
-                     HitSink& sink) {
+    // Within this reach the candidates of a cast's bounds are few; beyond it Bullet's tree walk
+    // along the cast is cheaper.
+    static bool ClosedFormReach(float radius, float length) { return length + 2 * radius <= 32; }
+
+    // A ray is a sphere of radius 0 (`ray`: skip the colliders containing the origin instead of
+    // the start overlaps).
+    void SweepSphere(const ColliderShape& probe, const Vec3& dir, float length, const Query& q, HitSink& sink,
+                     bool ray) {
         const Vec3 from = probe.position, to = probe.position + dir * length;
         const Vec3 r(probe.radius);
         Candidates(glm::min(from, to) - r, glm::max(from, to) + r, q);
         ForEachCandidate([&](Collider* c) {
-            if (!q.Accept(c) ||
-                std::find(startOverlaps.begin(), startOverlaps.end(), c) != startOverlaps.end())
+            if (!q.Accept(c)) return;
+            ColliderShape shape = c->WorldShape();
+            if (ray ? shape.Contains(from)
+                    : std::find(startOverlaps.begin(), startOverlaps.end(), c) != startOverlaps.end())
                 return;
             RaycastHit h;
-            if (!Platform::SweepSphere(from, probe.radius, dir, length, c->WorldShape(), h.distance, h.point,
-                                       h.normal))
+            if (!Platform::SweepSphere(from, probe.radius, dir, length, shape, h.distance, h.point, h.normal))
                 return;
+            if (ray) h.point = from + dir * h.distance;
             h.collider = c;
             sink.Add(h, *c);
         });
@@ -317,8 +325,8 @@ struct PhysicsWorld::Impl {
             sink.Finish();
             return;
         }
-        if (probe.kind == ColliderShape::Kind::Sphere) {
-            SweepSphere(probe, dir, length, q, sink);
+        if (probe.kind == ColliderShape::Kind::Sphere && ClosedFormReach(probe.radius, length)) {
+            SweepSphere(probe, dir, length, q, sink, false);
             return;
         }
         struct Callback final : btCollisionWorld::ConvexResultCallback {
@@ -359,6 +367,12 @@ struct PhysicsWorld::Impl {
 
     void Ray(const Vec3& origin, const Vec3& dir, float length, const Query& q, HitSink& sink) {
         if (length <= 0) return;
+        if (ClosedFormReach(0, length)) {
+            ColliderShape point;
+            point.position = origin;
+            SweepSphere(point, dir, length, q, sink, true);
+            return;
+        }
         struct Callback final : btCollisionWorld::RayResultCallback {
             const Query* q;
             HitSink* sink;

@@ -71,6 +71,8 @@ TEST_F(PhysicsTest, RayIgnoresColliderContainingItsOrigin) {
     ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.GetCollider(), &ahead);
     EXPECT_EQ(World().RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 20)) << "a short ray takes the closed form";
+    EXPECT_EQ(hit.GetCollider(), &ahead);
     ASSERT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit)) << "seen from outside";
     EXPECT_EQ(hit.GetCollider(), &inside);
 }
@@ -421,5 +423,43 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{{2.2f, -3, 2.5f}, {-0.1f, 1, -0.3f}},
                       AgreementCase{{6, 5, 0.3f}, {0, -1, 0}}, AgreementCase{{-6, 6, 0}, {0.1f, -1, 0}},
                       AgreementCase{{-9, -2, 0}, {1, 0.3f, 0}}, AgreementCase{{0, 9, 9}, {0, 0, 1}}));
+
+} // namespace
+
+namespace {
+using Testing::PhysicsTest;
+
+// Short rays take the closed form, long ones Bullet's tree walk: both report the same first hit.
+class RayPathsAgreeTest : public PhysicsTest, public ::testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(RayPathsAgreeTest, ShortAndLongRaysReportTheSameHit) {
+    Box({0, 0, 0}, {2, 1, 3}).GetTransform().SetRotation(Math::Euler({20, 35, 10}));
+    Sphere({6, 0, 0}, 0.7f);
+    Capsule({-6, 0, 0}, 0.4f, 3).GetTransform().SetRotation(Math::Euler({0, 0, 60}));
+    Box({0, 0, 40}, Vec3(100, 100, 1), 0, "FarWall");
+    const AgreementCase& c = GetParam();
+    RaycastHit shortRay, longRay;
+    bool a = World().Raycast(c.origin, c.direction, shortRay, 20);
+    bool b = World().Raycast(c.origin, c.direction, longRay, 1000);
+    ASSERT_EQ(a, b && longRay.distance <= 20);
+    if (!a) return;
+    EXPECT_EQ(shortRay.GetCollider(), longRay.GetCollider());
+    EXPECT_NEAR(shortRay.distance, longRay.distance, 5e-3f);
+    EXPECT_GT(glm::dot(shortRay.normal, longRay.normal), 0.999f);
+    // The closed form is exact: the point lies on the surface, a little before it is outside.
+    ColliderShape shape = shortRay.GetCollider()->WorldShape();
+    Vec3 dir = glm::normalize(c.direction);
+    EXPECT_NEAR(glm::length(shortRay.point - (c.origin + dir * shortRay.distance)), 0, 1e-5f);
+    EXPECT_TRUE(shape.Contains(shortRay.point + dir * 1e-3f));
+    EXPECT_FALSE(shape.Contains(shortRay.point - dir * 1e-3f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, RayPathsAgreeTest,
+    ::testing::Values(AgreementCase{{0, 0, -8}, {0, 0, 1}}, AgreementCase{{3, 3, -6}, {-0.4f, -0.4f, 1}},
+                      AgreementCase{{-2, 4, 2}, {0.3f, -1, -0.2f}}, AgreementCase{{6, 5, 0.3f}, {0, -1, 0}},
+                      AgreementCase{{-6, 6, 0}, {0.1f, -1, 0}}, AgreementCase{{-9, -2, 0}, {1, 0.3f, 0}},
+                      AgreementCase{{0, 9, 9}, {0, 0, 1}}, AgreementCase{{0, 0, 0}, {0, 0, 1}},
+                      AgreementCase{{6, 0, 0}, {0, 1, 0}}));
 
 } // namespace
