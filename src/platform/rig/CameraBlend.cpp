@@ -47,6 +47,10 @@ float CameraBlend::Weight() const {
     return definition.Weight(duration > 0 ? timeBlended / duration : 1.0f);
 }
 
+VirtualCameraBase* CameraBlender::Live() const {
+    return live.Get();
+}
+
 void CameraBlender::Reset() {
     live.Reset();
     blending = false;

@@ -72,7 +72,7 @@ public:
     /// Advances by `deltaTime` with `next` as the live camera; a change of camera starts a blend
     /// with `definition`. Returns the blended state (the last state when there is no camera).
     const CameraState& Step(VirtualCameraBase* next, const BlendDefinition& definition, float deltaTime);
-    VirtualCameraBase* Live() const { return live.Get(); }
+    VirtualCameraBase* Live() const;
     /// The running blend, or null (none, or finished).
     CameraBlend* ActiveBlend() { return blending ? &blend : nullptr; }
     const CameraState& Output() const { return output; }
