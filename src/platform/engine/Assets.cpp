@@ -1,5 +1,7 @@
 #include "platform/engine/Assets.h"
 
+#include <cctype>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
@@ -10,6 +12,34 @@
 namespace Platform {
 
 GRAVIK_REGISTER(Asset, "Platform.Asset")
+
+namespace {
+struct LoaderEntry {
+    std::string extension;
+    AssetDatabase::FileLoader load;
+};
+std::vector<LoaderEntry>& Loaders() {
+    static std::vector<LoaderEntry>* list = new std::vector<LoaderEntry>();
+    return *list;
+}
+const AssetDatabase::FileLoader* FindLoader(const std::string& path) {
+    const AssetDatabase::FileLoader* found = nullptr;
+    for (const LoaderEntry& e : Loaders()) {
+        if (e.extension.size() > path.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < e.extension.size() && same; ++i) {
+            auto a = static_cast<unsigned char>(path[path.size() - e.extension.size() + i]);
+            same = std::tolower(a) == std::tolower(static_cast<unsigned char>(e.extension[i]));
+        }
+        if (same) found = &e.load;
+    }
+    return found;
+}
+} // namespace
+
+void AssetDatabase::RegisterLoader(std::string extension, FileLoader loader) {
+    Loaders().push_back({std::move(extension), std::move(loader)});
+}
 
 AssetDatabase::AssetDatabase(Engine& e) : engine(e) {}
 AssetDatabase::~AssetDatabase() = default;
@@ -92,6 +122,16 @@ Object* AssetDatabase::Load(std::string_view path, const TypeInfo* expected) {
             failed[key] = true;
             return nullptr;
         };
+        if (const FileLoader* loader = FindLoader(key)) {
+            std::string error = "cannot read the file (it does not exist)";
+            std::unique_ptr<Object> asset;
+            if (Files::Exists(FullPath(key))) {
+                error.clear();
+                asset = (*loader)(FullPath(key), error);
+            }
+            if (!asset) return fail(key + ": " + (error.empty() ? std::string("cannot be loaded") : error));
+            return Finish(key, std::move(asset), expected);
+        }
         std::string text, readError;
         if (!Files::ReadText(FullPath(key), text, &readError))
             return fail(key + ": cannot read the file (" + readError + ")");
@@ -119,10 +159,19 @@ Object* AssetDatabase::Load(std::string_view path, const TypeInfo* expected) {
                                : ReadObject(j, *asset, error, "", resolve);
         --loading;
         if (!ok) return fail(error.starts_with(key) ? error : key + ": " + error);
-        asset->SetName(
-            key.substr(key.rfind('/') + 1, key.find('.', key.rfind('/') + 1) - key.rfind('/') - 1));
-        found = &Add(key, std::move(asset));
+        return Finish(key, std::move(asset), expected);
     }
+    if (expected && !found->GetType().IsA(*expected)) {
+        Log::Error("Assets: \"{}\" is a {}, not a {}", key, found->GetType().fullName, expected->fullName);
+        return nullptr;
+    }
+    return found;
+}
+
+Object* AssetDatabase::Finish(const std::string& key, std::unique_ptr<Object> asset,
+                              const TypeInfo* expected) {
+    asset->SetName(key.substr(key.rfind('/') + 1, key.find('.', key.rfind('/') + 1) - key.rfind('/') - 1));
+    Object* found = &Add(key, std::move(asset));
     if (expected && !found->GetType().IsA(*expected)) {
         Log::Error("Assets: \"{}\" is a {}, not a {}", key, found->GetType().fullName, expected->fullName);
         return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,12 +36,21 @@ private:
 
 /// Loads and caches assets by content-relative path: data assets ("*.json" with
 /// a "type") and prefabs ("*.prefab.json", kept as inactive templates that
-/// never wake). A failed load logs one error line per path and returns null
-/// from then on.
+/// never wake), plus other files through the loader registered for their
+/// extension (sounds). A failed load logs one error line per path and returns
+/// null from then on.
 class AssetDatabase {
 public:
     explicit AssetDatabase(Engine& engine);
     ~AssetDatabase();
+
+    /// Makes an asset from a file that is not JSON (a sound, an image): called with the file's
+    /// full path; returns the asset, or null with `error` set (the load then fails with one line).
+    using FileLoader =
+        std::function<std::unique_ptr<Object>(const std::string& fullPath, std::string& error)>;
+    /// Registers the loader of files whose path ends with `extension` (".wav", compared without
+    /// case). Call at static-initialisation time; a later registration of the same extension wins.
+    static void RegisterLoader(std::string extension, FileLoader loader);
 
     /// The asset at `path`, of `expected` type (or derived) when given; null on
     /// failure.
@@ -64,6 +74,9 @@ public:
     void UnloadAll();
 
 private:
+    /// Names, caches and type-checks a freshly loaded asset.
+    Object* Finish(const std::string& key, std::unique_ptr<Object> asset, const TypeInfo* expected);
+
     Engine& engine;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets;
     std::unordered_map<std::string, ObjectId> prefabs;

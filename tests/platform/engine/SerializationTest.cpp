@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Kinds.h"
+#include "platform/engine/Files.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -149,6 +150,38 @@ TEST_F(SerializationTest, DataAssetsLoadByResourceNameAndBadFilesFailOnce) {
     EXPECT_EQ(log.Count(LogLevel::Error, "resources/Missing.json"), 1);
     EXPECT_EQ(Resources::TryLoadObject("AlsoMissing"), nullptr);
     EXPECT_EQ(log.Count("AlsoMissing"), 0);
+}
+
+// Files of a registered extension are made by their loader (here: a palette as bright as the
+// file is long); empty files are refused.
+const bool blobLoader = [] {
+    AssetDatabase::RegisterLoader(".blob",
+                                  [](const std::string& path, std::string& error) -> std::unique_ptr<Object> {
+                                      std::string text;
+                                      if (!Files::ReadText(path, text) || text.empty()) {
+                                          error = "empty blob";
+                                          return nullptr;
+                                      }
+                                      auto palette = std::make_unique<EngineTests::Palette>();
+                                      palette->intensity = static_cast<float>(text.size());
+                                      return palette;
+                                  });
+    return true;
+}();
+
+TEST_F(SerializationTest, RegisteredLoadersMakeAssetsFromOtherFiles) {
+    auto* seven = engine->Assets().Load<EngineTests::Palette>("blobs/Seven.blob");
+    ASSERT_NE(seven, nullptr);
+    EXPECT_FLOAT_EQ(seven->intensity, 7);
+    EXPECT_EQ(seven->Name(), "Seven");
+    EXPECT_EQ(engine->Assets().Load("blobs/Seven.blob"), seven) << "cached";
+
+    LogCapture log;
+    EXPECT_EQ(engine->Assets().Load("blobs/Empty.BLOB"), nullptr) << "extensions compare without case";
+    EXPECT_EQ(engine->Assets().Load("blobs/Empty.BLOB"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "blobs/Empty.BLOB: empty blob"), 1);
+    EXPECT_EQ(engine->Assets().Load("blobs/Missing.blob"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "blobs/Missing.blob: cannot read the file"), 1);
 }
 
 TEST_F(SerializationTest, CloneOfAnAssetIsAnIndependentCopy) {
