@@ -1,0 +1,13 @@
+#include "core/BuildSetting.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace BrelkTools::Core::BuildHelpers {
+
+GRAVIK_REGISTER(BuildSetting, "BrelkTools.Core.BuildHelpers.BuildSetting")
+GRAVIK_SINGLETON_SCRIPTABLE_OBJECT(BuildSetting, "BuildHelpersSetting")
+
+GRAVIK_REGISTER(ScriptingSymbolManaged, "BrelkTools.Core.BuildHelpers.ScriptingSymbolManaged")
+GRAVIK_SINGLETON_SCRIPTABLE_OBJECT(ScriptingSymbolManaged, "ScriptingSymbolManaged")
+
+} // namespace BrelkTools::Core::BuildHelpers
