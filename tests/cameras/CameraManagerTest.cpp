@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "cameras/CameraManagerExampleUI.h"
 #include "cameras/ManagedCamera.h"
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
@@ -282,6 +283,51 @@ TEST_F(CameraManagerTest, AssetsLoadFromData) {
         EXPECT_LE(n, 1);
         EXPECT_EQ(n, PerlinNoise(x, x));
     }
+}
+
+TEST_F(CameraManagerTest, ExamplePanelButtonsDriveTheManager) {
+    MakeManaged("Start");
+    ManagedVirtualCamera& second = MakeManaged("Second", {4, 0, 0});
+    ManagedVirtualCamera& sphere = MakeManaged("Sphere", {0, 0, 10});
+    GameObject& panel = Make("Panel");
+    auto& ui = panel.AddComponent<CameraManagerExampleUI>();
+    ui.SetEnabled(false);
+    auto button = [&](const char* name) { return &Make(name, &panel.GetTransform()).AddComponent<Button>(); };
+    ui.buttonOverrideTransition = button("Override");
+    ui.buttonSpeedTransition = button("Speed");
+    ui.buttonShortenTransition = button("Shorten");
+    ui.buttonShake = button("Shake");
+    auto quick = Transition::Create(0.25f, 6);
+    ui.overrideTransition = quick.get();
+    auto shake = Shake::Create(Shake::SmoothTypes::Constant, Shake::NoiseTypes::Sin, {1, 0, 0}, {}, 1);
+    ui.shake = shake.get();
+    ui.SetEnabled(true);
+    ui.buttonOverrideTransition->onClick.Invoke();
+    EXPECT_EQ(manager->CurrentManagedCamera(), &second);
+    EXPECT_EQ(brain->DefaultBlend().style, 6);
+    Step();
+    ui.buttonSpeedTransition->onClick.Invoke();
+    EXPECT_EQ(manager->CurrentManagedCamera(), &sphere);
+    ui.buttonShake->onClick.Invoke();
+    EXPECT_EQ(CameraManager::Shakes().size(), 1u);
+    Step(10);
+    ui.buttonShortenTransition->onClick.Invoke();
+    ASSERT_NE(brain->ActiveBlend(), nullptr);
+    EXPECT_FLOAT_EQ(brain->ActiveBlend()->duration, 0.1f);
+}
+
+TEST_F(CameraManagerTest, ShippedCameraAssetsLoad) {
+    LogCapture log;
+    auto* transition = GetEngine().Assets().Load<Transition>("cameras/DefaultTransition.json");
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->Style(), 1);
+    for (const char* path : {"cameras/ShakeShot.json", "cameras/ShakeExplosion.json"}) {
+        Shake* shake = GetEngine().Assets().Load<Shake>(path);
+        ASSERT_NE(shake, nullptr) << path;
+        EXPECT_FALSE(shake->loop);
+        EXPECT_GT(shake->duration, 0);
+    }
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 } // namespace
