@@ -12,10 +12,12 @@
 namespace Platform {
 
 namespace {
-// A real run opens the sound device before the first scene; headless runs and tests stay silent.
+// A run of the application with a window opens the sound device before the first scene (the
+// application's options always name the content folder); headless runs and tests stay silent.
 const bool deviceHook = [] {
     StartupHooks::Add(-500, "audio device", [](Engine& engine) {
-        if (!CurrentAppOptions().headless) engine.Get<AudioSystem>().OpenDevice();
+        const AppOptions& options = CurrentAppOptions();
+        if (!options.headless && !options.contentDir.empty()) engine.Get<AudioSystem>().OpenDevice();
     });
     return true;
 }();

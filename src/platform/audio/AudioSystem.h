@@ -25,9 +25,10 @@ struct VoiceHandle {
 /// on demand and reuses finished voices, the listener's volume and pause, and fades.
 ///
 /// It starts on the silent headless output; `OpenDevice` switches to the SDL2_mixer device (with
-/// the dummy-driver fallback). The application opens the device at start-up unless it runs
-/// headless. Once per frame (end of frame, real time) the output advances, fades progress and
-/// voices whose sound ended return to the pool.
+/// the dummy-driver fallback). A start-up hook opens the device when the application runs with a
+/// window; headless runs and tests (options without a content folder) keep the silent output. Once per frame
+/// (end of frame, real time) the output advances, fades progress and voices whose sound ended return to the
+/// pool.
 class AudioSystem final : public EngineSubsystem {
 public:
     explicit AudioSystem(Engine& engine);

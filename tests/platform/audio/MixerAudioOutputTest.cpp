@@ -1,9 +1,11 @@
 #include "platform/audio/MixerAudioOutput.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Backend.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -63,5 +65,34 @@ TEST_F(MixerAudioOutputTest, AudioSystemSwitchesToTheDeviceAndSourcesPlayOnIt) {
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
 }
+
+struct StartupCase {
+    const char* name;
+    bool headless;
+    const char* contentDir;
+    bool opensDevice;
+};
+
+class AudioStartupTest : public Testing::EngineTest, public ::testing::WithParamInterface<StartupCase> {
+protected:
+    ~AudioStartupTest() override { SetCurrentAppOptions(AppOptions{}); }
+};
+
+TEST_P(AudioStartupTest, StartUpOpensTheDeviceOnlyForWindowedRuns) {
+    AppOptions options;
+    options.headless = GetParam().headless;
+    options.contentDir = GetParam().contentDir;
+    SetCurrentAppOptions(options);
+    // No sound card here: the device opens on the dummy driver.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
+    EXPECT_EQ(GetEngine().Get<AudioSystem>().Headless() == nullptr, GetParam().opensDevice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AudioStartupTest,
+                         ::testing::Values(StartupCase{"Windowed", false, "/content", true},
+                                           StartupCase{"Headless", true, "/content", false},
+                                           StartupCase{"Tests", false, "", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
