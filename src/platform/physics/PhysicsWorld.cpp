@@ -625,10 +625,6 @@ void PhysicsWorld::MarkDirty(Rigidbody& b) {
     impl->dirtyBodies.push_back(&b);
 }
 
-void PhysicsWorld::RebuildShape(Collider& c) {
-    MarkDirty(c);
-}
-
 void PhysicsWorld::SyncTransforms() {
     // After a burst of additions (a scene load), rebuild the broadphase trees once so that
     // queries stay logarithmic before any step has tidied them.

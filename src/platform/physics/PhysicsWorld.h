@@ -169,7 +169,6 @@ public:
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
     void MarkDirty(Rigidbody& b);
-    void RebuildShape(Collider& c);
 
     struct Impl;
 

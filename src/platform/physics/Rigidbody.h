@@ -15,13 +15,15 @@ class Collider;
 class PhysicsWorld;
 class RigidbodyMotionState;
 
-/// A simulated body made of the enabled colliders on its own object. A dynamic body is moved by
-/// the world step (gravity, velocity, contacts) and writes its pose back to the transform; a
-/// kinematic body is moved by game code and pushes dynamic bodies. The body takes part in the
-/// step only while it has at least one enabled collider.
+/// A simulated body made of the enabled, non-trigger colliders on its own object (triggers there
+/// stay static colliders that follow the transform). A dynamic body is moved by the world step
+/// (gravity, velocity, contacts) and writes its pose back to the transform; a kinematic body is
+/// moved by game code and pushes dynamic bodies. The body takes part in the step only while it
+/// has at least one such collider.
 ///
-/// Setting the transform teleports the body (no velocity); MovePosition / MoveRotation move it
-/// to a pose during the next step, so a kinematic body carries what rides on it.
+/// Moving the transform of a dynamic body teleports it. Moving the transform of a kinematic body
+/// is seen by queries at once, and the next step gives the body the velocity of the whole move
+/// since the previous step (through its motion state), so it carries what rides on it.
 class Rigidbody final : public Component, public TransformWatcher {
     GRAVIK_OBJECT(Rigidbody, Component)
 
@@ -48,8 +50,8 @@ public:
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(const Vec3& value);
 
-    /// Moves the body to `position` during the next step (a kinematic body gets the velocity
-    /// that takes it there). The transform follows after the step.
+    /// Moves the body (and its transform) to `position`; a kinematic body gets the velocity of
+    /// the move at the next step.
     void MovePosition(const Vec3& position);
     void MoveRotation(const Quat& rotation);
     /// Colliders making up the body, in the order they joined.

@@ -328,6 +328,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OverlapTest,
                                                        }}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+TEST_F(PhysicsTest, NearMissIsNoOverlap) {
+    Box({1.01f, 0, 0}, Vec3(1)); // face at x = 0.51
+    Sphere({0, 0, 3}).GetTransform().SetPosition({0, 1.52f, 0});
+    EXPECT_TRUE(World().OverlapSphere({0, 0, 0}, 0.5f).empty());
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 0.52f).size(), 1u);
+    EXPECT_TRUE(World().SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 0).empty()) << "nothing at the start";
+}
+
 // Penetration -------------------------------------------------------------------------------------
 
 struct PenetrationCase {
