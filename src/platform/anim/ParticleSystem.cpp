@@ -62,7 +62,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::PlaySelf() {
-    if (!IsActiveAndEnabled() || playing) return;
+    // Playing again after a finished cycle starts a new one (a muzzle flash fired while the last
+    // flash's particles still fly); while emitting, Play changes nothing.
+    if (!IsActiveAndEnabled() || emitting) return;
     playing = true;
     emitting = true;
     time = 0;

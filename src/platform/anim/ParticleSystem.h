@@ -201,8 +201,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    /// Starts (or restarts after Stop) the effect from time 0. Playing an effect that is already
-    /// playing changes nothing. On an inactive object it does nothing.
+    /// Starts the effect from time 0: after Stop, or after a non-looping cycle ended (its particles
+    /// live on beside the new ones). While it emits, Play changes nothing; on an inactive object
+    /// it does nothing.
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     /// Removes every live particle.

@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Serialization.h"
+#include "platform/engine/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -177,6 +178,16 @@ TEST_F(AnimatorTest, NormalisedTimeFollowsSpeedStateLengthAndSpeedParameter) {
     EXPECT_NEAR(a.GetCurrentStateInfo().Phase(), 0.8333f - 0.0f, 1e-3f);
 }
 
+TEST_F(AnimatorTest, TimeScaleStopsNormalAnimatorsButNotUnscaledOnes) {
+    Animator& normal = MakeAnimator();
+    Animator& unscaled = MakeAnimator();
+    unscaled.updateMode = AnimatorUpdateMode::UnscaledTime;
+    Time::SetTimeScale(0);
+    Step(30);
+    EXPECT_FLOAT_EQ(normal.GetCurrentStateInfo().normalizedTime, 0);
+    EXPECT_NEAR(unscaled.GetCurrentStateInfo().normalizedTime, 30 * frame / 2.0f, 1e-4f); // Idle: 2 s
+}
+
 TEST_F(AnimatorTest, CycleOffsetIsAddedWhenTheStateIsEntered) {
     Animator& a = MakeAnimator("animators/Opponent.json");
     a.SetFloat("CycleOffset", 0.25f);
@@ -328,6 +339,24 @@ TEST_F(AnimatorTest, RestHandsFollowTheObjectAndIKCallbackSkipsDisabledComponent
     EXPECT_EQ(reacher.calls, 0);
     EXPECT_NEAR(a.HandPosition(AvatarIKGoal::RightHand).z, 100.1f, 0.05f);
     EXPECT_NEAR(a.HandPosition(AvatarIKGoal::RightHand).x, 0.3f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, FieldsReadFromJsonWithTheControllerByPath) {
+    Animator& a = Make().AddComponent<Animator>();
+    std::string error;
+    JsonReader::RefResolver resolve = [this](const Json& v, std::string&) -> Object* {
+        return GetEngine().Assets().Load(v.get<std::string>());
+    };
+    ASSERT_TRUE(
+        FromJsonString(R"({"controller":"animators/Opponent.json","speed":0.5,"updateMode":"UnscaledTime"})",
+                       a, error, "<animator>", resolve))
+        << error;
+    a.SetController(a.controller.Get());
+    EXPECT_TRUE(a.HasParameter("CycleOffset"));
+    EXPECT_FLOAT_EQ(a.Speed(), 0.5f);
+    EXPECT_EQ(a.updateMode, AnimatorUpdateMode::UnscaledTime);
+    EXPECT_FALSE(FromJsonString(R"({"updateMode":"Sometimes"})", a, error, "<animator>", resolve));
+    EXPECT_NE(error.find("/updateMode"), std::string::npos) << error;
 }
 
 TEST_F(AnimatorTest, CopiesKeepControllerAndSpeed) {

@@ -60,6 +60,22 @@ TEST_F(ParticleSystemTest, BurstAtStartIsOutAfterOneFrame) {
     EXPECT_EQ(ps.ParticleCount(), 8);
 }
 
+TEST_F(ParticleSystemTest, PlayRestartsAFinishedCycleButNotARunningOne) {
+    ParticleSystem& ps = MakeEffect();
+    ps.main.duration = 0.1f;
+    ps.main.loop = false;
+    ps.emission.bursts = {{.time = 0, .count = 5}};
+    ps.Play();
+    Step(3);
+    ps.Play(); // still emitting: ignored
+    Step(10);
+    EXPECT_EQ(ps.ParticleCount(), 5);
+    ASSERT_FALSE(ps.IsEmitting());
+    ps.Play(); // the next flash while the first one's particles still fly
+    Step();
+    EXPECT_EQ(ps.ParticleCount(), 10);
+}
+
 TEST_F(ParticleSystemTest, LoopingEffectRepeatsItsBurstsEveryCycle) {
     ParticleSystem& ps = MakeEffect();
     ps.main.duration = 0.5f;
