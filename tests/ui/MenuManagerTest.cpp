@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/engine/Serialization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -430,6 +432,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TransitionPoses,
                                            PoseCase{"MoveFade", {1000, 250}, {0, -500}, 1, 1, 0, 1},
                                            PoseCase{"ScaleFade", {0, 0}, {0, 0}, 0.5f, 2, 0, 1}),
                          [](const auto& param) { return std::string(param.param.kind); });
+
+TEST_F(MenuManagerTest, AnimatorTransitionSetsItsParameterAndWaits) {
+    BuildRoot();
+    RecordingMenu& a = AddScreen("A");
+    auto& controller = Asset<AnimatorController>("Controller");
+    AnimatorParameter open;
+    open.name = "Open";
+    open.type = AnimatorParameterType::Bool;
+    controller.parameters.push_back(open);
+    GameObject& animated = Make("Animated", &a.GetGameObject().GetTransform());
+    auto& animator = animated.AddComponent<Platform::Animator>();
+    animator.SetController(&controller);
+    auto& transition = Asset<Transitions::Animator>("AnimatorTransition");
+    transition.parameterType = Transitions::Animator::ParameterTypes::Bool;
+    transition.parameterName = "Open";
+    transition.duration = 0.2f;
+    a.transitionIn = &transition;
+    Wake();
+    a.Show();
+    EXPECT_TRUE(animator.GetBool("Open"));
+    Step(6);
+    EXPECT_EQ(a.State(), Menu::States::Show) << "waits its duration whatever the animation does";
+    Step(10);
+    EXPECT_EQ(a.State(), Menu::States::Shown);
+}
 
 TEST_F(MenuManagerTest, InstanceIsCreatedOnDemandNamedAfterItsType) {
     MenuManager* created = MenuManager::Instance();
