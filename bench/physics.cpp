@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/AllocationCounter.h"
 
@@ -155,6 +156,26 @@ void BM_CapsuleValidateMovement(benchmark::State& state) {
     });
 }
 
+// One fixed step of the world with the static field and a few falling bodies: the statics must
+// cost nothing per step.
+void BM_WorldStep(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 8; ++i) {
+        GameObject& go = GameObject::Create("Body");
+        go.GetTransform().SetPosition({static_cast<float>(i) * 2 - 8, 5, 250});
+        go.AddComponent<BoxCollider>();
+        go.AddComponent<Rigidbody>();
+    }
+    for (int i = 0; i < 10; ++i) field.world->Step(0.02f);
+    std::size_t allocations = 0, steps = 0;
+    for (auto _ : state) {
+        allocations += Bench::AllocationsDuring([&] { field.world->Step(0.02f); });
+        ++steps;
+    }
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["boxes"] = static_cast<double>(state.range(0));
+}
+
 #define PHYSICS_BENCH(fn)                                                                                    \
     BENCHMARK(fn)->Arg(1000)->Arg(10000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(                  \
         benchmark::kNanosecond)
@@ -166,6 +187,7 @@ PHYSICS_BENCH(BM_Penetration);
 PHYSICS_BENCH(BM_PenetrationBoxBox);
 PHYSICS_BENCH(BM_SphereValidateMovement);
 PHYSICS_BENCH(BM_CapsuleValidateMovement);
+PHYSICS_BENCH(BM_WorldStep);
 
 } // namespace
 
