@@ -38,7 +38,9 @@ void CameraManager::Awake() {
     Base::Awake();
     if (IsDestroying()) return;
     existing = this;
-    if (!camera && !brain) Reset();
+    // Scene data normally holds both; a manager made in code finds them on its own object.
+    if (!camera) camera = GetGameObject().GetComponent<RealCamera>();
+    if (!brain) brain = GetGameObject().GetComponent<CameraBrain>();
     Engine& engine = Engine::Current();
     shakeHook = engine.AddHook(EngineStage::AfterLate, CameraRig::hookOrder + shakeHookOrder, [this] {
         if (IsActiveAndEnabled()) ComposeShakes();
