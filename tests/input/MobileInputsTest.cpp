@@ -16,6 +16,9 @@ struct SwipeCase {
     int frames; ///< frames between touch-down and touch-up, at 1/60 s
     bool swiped;
     const char* line; ///< a line the log must hold
+    friend void PrintTo(const SwipeCase& c, std::ostream* os) {
+        *os << c.length << " px in " << c.frames << " frames";
+    }
 };
 
 class MobileSwipes : public Testing::EngineTest, public ::testing::WithParamInterface<SwipeCase> {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasSettings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -92,7 +94,28 @@ CanvasSystem::CanvasSystem(Engine& e) : engine(e) {
     roots.reserve(16);
     for (int i = 0; i < maxPointers; ++i) pointers[i].data.pointerId = i - 1;
     hook = engine.AddHook(EngineStage::Input, inputStageOrder, [this] { Update(); });
-    screenToken = engine.ScreenData().changed.Add([] { MarkLayoutDirty(); });
+    screenToken = engine.ScreenData().changed.Add([this] {
+        MarkLayoutDirty();
+        if (ownsSafeArea) ApplyInsets();
+    });
+    if (auto* settings =
+            As<CanvasSettings>(Resources::TryLoadObject("CanvasSettings", &CanvasSettings::StaticType())))
+        ApplySettings(*settings);
+}
+
+void CanvasSystem::ApplySettings(const CanvasSettings& settings) {
+    safeAreaInsets = settings.safeAreaInsets;
+    if (!ownsSafeArea && (engine.ScreenData().safeAreaSet || safeAreaInsets == Vec4(0))) return;
+    ownsSafeArea = true;
+    ApplyInsets();
+}
+
+void CanvasSystem::ApplyInsets() {
+    ScreenState& screen = engine.ScreenData();
+    Vec4 i = glm::max(safeAreaInsets, Vec4(0));
+    float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    // Nested change notifications end here: an unchanged safe area raises nothing.
+    screen.SetSafeArea(Rect{i.x, i.y, std::max(0.0f, w - i.x - i.z), std::max(0.0f, h - i.y - i.w)});
 }
 
 CanvasSystem::~CanvasSystem() {

@@ -15,6 +15,7 @@
 namespace Platform {
 
 class Canvas;
+class CanvasSettings;
 class Font;
 class Graphic;
 class RectTransform;
@@ -105,6 +106,10 @@ public:
     float DragThreshold() const;
     void SetDragThreshold(float pixels) { dragThreshold = pixels; }
 
+    /// Uses the settings' safe-area insets while the backend reports no safe area (read from the
+    /// resource "CanvasSettings" at construction when it exists).
+    void ApplySettings(const CanvasSettings& settings);
+
     /// Lays out every root canvas now, including inactive elements.
     void LayoutAll();
     /// The frame's work (the engine runs it at the Input stage).
@@ -149,7 +154,11 @@ private:
     std::vector<Canvas*> canvases; ///< registered (enabled) canvases
     std::vector<Canvas*> roots;    ///< root canvases, bottom first
     std::array<PointerState, maxPointers> pointers{};
+    void ApplyInsets();
+
     float dragThreshold = -1;
+    Vec4 safeAreaInsets{0};
+    bool ownsSafeArea = false; ///< the safe area comes from the insets, not from the backend
     bool layoutDirty = true;
 };
 

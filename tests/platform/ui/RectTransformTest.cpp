@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/CanvasSettings.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "support/EngineFixture.h"
 
@@ -165,6 +167,22 @@ TEST_F(UiTest, TransformMovesFollowTheAnchoredPositionAndScaleOnlyTheDrawnRect) 
     rt.SetSizeDelta({200, 100});
     EXPECT_EQ(ScreenRect(child), (Rect{590, 1000, 10, 10}));
     EXPECT_EQ(child.AnchoredPosition(), Vec2(0, 0));
+}
+
+TEST_F(UiTest, SettingStandsInForAMissingSafeAreaAndFollowsTheScreen) {
+    GetEngine().ScreenData().Set(1080, 2400, 440);
+    CanvasSettings settings;
+    settings.safeAreaInsets = {0, 90, 0, 120};
+    CanvasSystem& ui = GetEngine().Get<CanvasSystem>();
+    ui.ApplySettings(settings);
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 90, 1080, 2190}));
+    GetEngine().ScreenData().Set(1920, 1080, 440);
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 90, 1920, 870}));
+
+    RestartEngine();
+    GetEngine().ScreenData().SetSafeArea({0, 50, 1080, 1800});
+    GetEngine().Get<CanvasSystem>().ApplySettings(settings);
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 50, 1080, 1800})) << "the backend's own safe area wins";
 }
 
 TEST_F(UiTest, ScalerModes) {
