@@ -66,7 +66,7 @@ std::string CanvasRenderer::SpritePath(std::string_view name) {
 }
 
 const CanvasRenderer::Sprite* CanvasRenderer::SpriteFor(Engine& engine, std::string_view name) {
-    auto it = sprites.find(std::string(name));
+    auto it = sprites.find(name);
     if (it == sprites.end()) {
         Sprite s;
         int w = 0, h = 0;

@@ -67,7 +67,12 @@ private:
     bool batchAlpha = false;
     int trianglesDrawn = 0;
 
-    std::unordered_map<std::string, Sprite> sprites;
+    // Looked up by the draw items' string views without making strings each frame.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites;
     std::unordered_map<const Font*, std::unique_ptr<FontFace>> faces;
     // One coverage atlas for every glyph of every font and size.
     std::unordered_map<std::uint64_t, Glyph> glyphs;
