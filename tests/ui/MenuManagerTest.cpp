@@ -1,5 +1,8 @@
 #include "ui/MenuManager.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
@@ -463,6 +466,64 @@ TEST_F(MenuManagerTest, InstanceIsCreatedOnDemandNamedAfterItsType) {
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->GetGameObject().Name(), "BrelkTools.Menus.MenuManager");
     EXPECT_NE(created->Blocker(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The interface authored as a scene file: canvas, manager, a menu with its body and transition.
+TEST_F(MenuManagerTest, InterfaceLoadsFromASceneFile) {
+    Testing::TempDir content;
+    std::filesystem::create_directories(content.File("scenes"));
+    std::filesystem::create_directories(content.File("menus"));
+    std::ofstream(content.File("menus/Fade.json"))
+        << R"({"type": "BrelkTools.Menus.Transitions.Fade", "duration": 0.1, "fadeEase": "OutQuad"})";
+    std::ofstream(content.File("scenes/Ui.scene.json")) << R"({"objects": [
+      {"id": 1, "name": "Interface", "components": [
+         {"type": "Platform.Canvas", "sortingOrder": 3},
+         {"type": "Platform.CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+         {"type": "Platform.GraphicRaycaster"},
+         {"type": "BrelkTools.Menus.MenuManager", "id": 2, "transitionIn": "menus/Fade.json",
+          "menuList": {"win": 11}}],
+       "children": [
+         {"id": 10, "name": "Win", "components": [
+            {"type": "Platform.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
+             "anchoredPosition": [500, 0]},
+            {"type": "MenuTests.RecordingMenu", "id": 11, "body": 21}],
+          "children": [
+            {"id": 20, "name": "Body", "components": [
+               {"type": "Platform.Image", "color": [1, 0, 0, 1], "sprite": "Panel"},
+               {"type": "Platform.RectTransform", "sizeDelta": [800, 400], "pivot": [0.5, 0]},
+               {"type": "Platform.CanvasGroup", "alpha": 1},
+               {"type": "BrelkTools.Menus.Body", "id": 21}]},
+            {"id": 30, "name": "Title", "components": [
+               {"type": "Platform.Text", "text": "LEVEL 1", "fontSize": 60, "alignment": "UpperCenter"},
+               {"type": "Platform.RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                "sizeDelta": [0, 100]}]}]}]}]})";
+    RestartEngine(content.Path());
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Ui"));
+    MenuManager* loaded = MenuManager::Instance();
+    ASSERT_NE(loaded, nullptr);
+    Menu* win = loaded->MenuList().Win();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(loaded->GetMenu("Win"), win);
+    EXPECT_EQ(win->State(), Menu::States::Hidden);
+    EXPECT_EQ(RectTransform::Of(win->GetGameObject())->AnchoredPosition(), Vec2(0, 0));
+    ASSERT_NE(win->GetBody(), nullptr);
+    win->Show();
+    Step(10);
+    EXPECT_EQ(win->State(), Menu::States::Shown);
+    RectTransform& body = *win->GetBody()->RectTransform();
+    EXPECT_EQ(UiTests::ScreenRect(body), (Rect{140, 960, 800, 400}));
+    std::vector<CanvasDrawItem> draw;
+    GetEngine().Get<CanvasSystem>().BuildDrawList(draw);
+    ASSERT_EQ(draw.size(), 2u);
+    EXPECT_EQ(draw[0].sprite, "Panel");
+    EXPECT_EQ(draw[0].sortingOrder, 3);
+    EXPECT_EQ(draw[1].text, "LEVEL 1");
+    EXPECT_EQ(draw[1].alignment, TextAnchor::UpperCenter);
+    EXPECT_EQ(draw[1].corners[1], Vec3(0, 1920, 0)) << "the title's top-left corner is the screen's";
 }
 
 } // namespace
