@@ -30,6 +30,7 @@ TouchManager& TouchInputHandler::TOUCH_MANAGER() {
             Log::Error(
                 "TouchInputHandler.TOUCH_MANAGER: no touch input handler yet; using default touch settings");
         state.manager = std::make_unique<TouchManager>(handler ? handler->Settings() : nullptr);
+        state.managerWithoutHandler = handler == nullptr;
     }
     return *state.manager;
 }
@@ -39,6 +40,10 @@ void TouchInputHandler::Awake() {
     TouchInputHandler* older = state.instance.Get();
     if (older && older != this) Destroy(older->GetGameObject());
     state.instance = this;
+    if (state.manager && state.managerWithoutHandler) {
+        state.managerWithoutHandler = false;
+        if (TouchManagerSettings* own = Settings()) state.manager->AdoptSettings(*own);
+    }
     if (autoEnabledOnStart) {
         StopPending();
         isInputActive = true;

@@ -21,7 +21,8 @@ public:
     static TouchInputHandler* INSTANCE();
     /// The app's touch manager, made on first use with the handler's settings and kept for the
     /// rest of the run (it outlives handler replacement and keeps the first settings). Reached
-    /// before any handler exists, it logs an error and is made with default settings.
+    /// before any handler exists, it logs an error and is made with default settings, which the
+    /// first handler to wake then replaces with its own.
     static TouchManager& TOUCH_MANAGER();
     /// Whether SetCursorMode acts.
     static inline bool USE_CURSOR_MODE = false;
@@ -72,6 +73,7 @@ public:
     explicit TouchInputState(Platform::Engine&) {}
     Platform::Ref<TouchInputHandler> instance;
     std::unique_ptr<TouchManager> manager;
+    bool managerWithoutHandler = false;
 };
 
 } // namespace BrelkTools::TouchInput

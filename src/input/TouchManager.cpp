@@ -26,6 +26,14 @@ TouchManager::TouchManager(const TouchManagerSettings* source) {
     screenToken = Engine::Current().ScreenData().changed.Add([this] { SetRectZone(zone); });
 }
 
+void TouchManager::AdoptSettings(const TouchManagerSettings& source) {
+    settings = CloneObject(source);
+    SetRectZone(settings->touchRectArea);
+    std::size_t slots = static_cast<std::size_t>(std::max(settings->MaxSimultaneousTouch, 0));
+    previousPos.assign(slots, Vec2(0));
+    currentFinger.assign(slots, std::nullopt);
+}
+
 TouchManager::~TouchManager() {
     if (Engine* e = Engine::CurrentOrNull()) e->ScreenData().changed.Remove(screenToken);
 }

@@ -36,6 +36,10 @@ public:
     TouchManager(const TouchManager&) = delete;
     TouchManager& operator=(const TouchManager&) = delete;
 
+    /// Replaces the manager's settings with a copy of `source` (subscribers are kept): used once,
+    /// when a manager made before any handler meets the first handler.
+    void AdoptSettings(const TouchManagerSettings& source);
+
     /// The frame's work: see the class comment.
     void UpdateTouch();
 

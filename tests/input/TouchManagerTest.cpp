@@ -296,12 +296,21 @@ TEST_F(TouchManagerTest, ManagerBeforeAnyHandlerLogsAndWorks) {
     EXPECT_EQ(log.Count(LogLevel::Error, "no touch input handler"), 1);
     EXPECT_EQ(&m, &TouchInputHandler::TOUCH_MANAGER());
     EXPECT_EQ(m.Settings().MaxSimultaneousTouch, 1);
-    auto& handler = Make("Input").AddComponent<TouchInputHandler>();
-    handler.SetActive(true);
     Record(m);
+    // The first handler brings its settings to the manager made without it.
+    auto owned = std::make_unique<TouchManagerSettings>();
+    owned->MaxSimultaneousTouch = 2;
+    auto& settings =
+        static_cast<TouchManagerSettings&>(GetEngine().Assets().Add("test/Touch.json", std::move(owned)));
+    GameObject& go = GameObject::CreateInactive("Input");
+    go.AddComponent<TouchInputHandler>().SetSettings(&settings);
+    go.SetActive(true);
+    go.GetComponent<TouchInputHandler>()->SetActive(true);
+    EXPECT_EQ(m.Settings().MaxSimultaneousTouch, 2);
     Feed(1, TouchPhase::Began, 10, 10);
+    Feed(2, TouchPhase::Began, 20, 10);
     Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"Down0"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Down0", "Down1"}));
 }
 
 TEST_F(TouchManagerTest, SettingsAssetIsNeverChanged) {
