@@ -76,7 +76,10 @@ void ShowcaseFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 5; ++i) s.Frame();
-    for (auto _ : state) s.Frame();
+    std::size_t allocations = 0;
+    for (auto _ : state) allocations += Bench::AllocationsDuring([&] { s.Frame(); });
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     const RenderStats& stats = s.engine->Get<RenderSystem>().Stats();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;

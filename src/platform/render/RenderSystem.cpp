@@ -46,6 +46,16 @@ Vec4 ToVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// Whether the camera can see the renderer's mesh (its bounding sphere against the frustum).
+bool InView(const Frustum& frustum, const Renderer& r, const Mesh* mesh) {
+    if (!mesh || mesh->TriangleCount() == 0) return false;
+    const Mat4& model = r.GetTransform().LocalToWorld();
+    Vec3 center = Vec3(model * Vec4(mesh->BoundsCenter(), 1));
+    float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    return frustum.Sees(center, mesh->BoundsRadius() * scale);
+}
+
 const Material& DefaultMaterial() {
     static const Material* material = new Material();
     return *material;
@@ -53,11 +63,21 @@ const Material& DefaultMaterial() {
 
 } // namespace
 
-RenderSystem::RenderSystem(Engine& e) : engine(e) {}
+RenderSystem::RenderSystem(Engine& e) : engine(e) {
+    // Without a GPU the world is not drawn, but what the camera sees is still told, so that a run
+    // behaves the same with and without a window.
+    visibilityHook = engine.AddHook(EngineStage::Render, 0, [this] {
+        if (gpu) return;
+        const ScreenState& screen = engine.ScreenData();
+        UpdateVisibility(
+            ResolveView(screen.height > 0 ? static_cast<float>(screen.width) / screen.height : 1.0f));
+    });
+}
 
 RenderSystem::~RenderSystem() {
     for (Renderer* r : renderers) r->drawIndex = -1;
     if (renderHook) engine.RemoveHook(renderHook);
+    engine.RemoveHook(visibilityHook);
 }
 
 void RenderSystem::Add(Renderer& renderer) {
@@ -151,15 +171,8 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
     for (int i = 0; i < static_cast<int>(renderers.size()); ++i) {
         Renderer& r = *renderers[i];
         const Mesh* mesh = r.CurrentMesh();
-        bool seen = false;
-        if (mesh && mesh->TriangleCount() > 0 && view.valid) {
-            const Mat4& model = r.GetTransform().LocalToWorld();
-            Vec3 center = Vec3(model * Vec4(mesh->BoundsCenter(), 1));
-            float scale = std::max(
-                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-            seen = frustum.Sees(center, mesh->BoundsRadius() * scale);
-            if (!seen) ++list.culled;
-        }
+        bool seen = view.valid && InView(frustum, r, mesh);
+        if (view.valid && mesh && mesh->TriangleCount() > 0 && !seen) ++list.culled;
         if (notifyVisibility && seen != r.visible) (seen ? becameVisible : becameInvisible).push_back(r.Id());
         r.visible = seen;
         if (!seen) continue;
@@ -201,25 +214,40 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
         d.rimColor = ToVec(m->rimColor);
     }
 
-    if (notifyVisibility) {
-        auto notify = [](const std::vector<ObjectId>& ids, bool visible) {
-            for (ObjectId id : ids) {
-                auto* r = As<Renderer>(Object::Resolve(id));
-                if (!r) continue;
-                GameObject& go = r->GetGameObject();
-                for (std::size_t c = 0; c < go.Components().size(); ++c) {
-                    Component* comp = go.Components()[c].get();
-                    if (visible)
-                        comp->OnBecameVisible();
-                    else
-                        comp->OnBecameInvisible();
-                }
-            }
-        };
-        notify(becameVisible, true);
-        notify(becameInvisible, false);
-    }
+    if (notifyVisibility) NotifyVisibility();
     return list;
+}
+
+void RenderSystem::NotifyVisibility() {
+    auto notify = [](const std::vector<ObjectId>& ids, bool visible) {
+        for (ObjectId id : ids) {
+            auto* r = As<Renderer>(Object::Resolve(id));
+            if (!r) continue;
+            GameObject& go = r->GetGameObject();
+            // Index loop: a callback may add components.
+            for (std::size_t c = 0; c < go.Components().size(); ++c) {
+                Component* comp = go.Components()[c].get();
+                if (visible)
+                    comp->OnBecameVisible();
+                else
+                    comp->OnBecameInvisible();
+            }
+        }
+    };
+    notify(becameVisible, true);
+    notify(becameInvisible, false);
+}
+
+void RenderSystem::UpdateVisibility(const ViewSetup& view) {
+    becameVisible.clear();
+    becameInvisible.clear();
+    Frustum frustum(view.projection * view.view);
+    for (Renderer* r : renderers) {
+        bool seen = view.valid && InView(frustum, *r, r->CurrentMesh());
+        if (seen != r->visible) (seen ? becameVisible : becameInvisible).push_back(r->Id());
+        r->visible = seen;
+    }
+    NotifyVisibility();
 }
 
 bool RenderSystem::AttachGpu() {

@@ -72,7 +72,9 @@ struct RenderStats {
 
 /// The engine's renderer: keeps the enabled renderers, builds the frame's draw list (no GPU needed,
 /// so headless runs and tests can read it) and, once a GPU context is attached by the backend,
-/// draws the world and the canvas at the Render stage.
+/// draws the world and the canvas at the Render stage. Renderers that come into or leave the main
+/// camera's view have OnBecameVisible / OnBecameInvisible called on their object's components,
+/// headless too.
 class RenderSystem : public EngineSubsystem {
 public:
     explicit RenderSystem(Engine& engine);
@@ -93,6 +95,9 @@ public:
     /// OnBecameVisible / OnBecameInvisible after the list is built.
     const DrawList& BuildDrawList(const ViewSetup& view, bool notifyVisibility = false);
     const DrawList& LastDrawList() const { return list; }
+    /// Culling alone: updates every renderer's visibility for `view` and tells the objects whose
+    /// visibility changed. Runs every frame at the Render stage while no GPU is attached.
+    void UpdateVisibility(const ViewSetup& view);
 
     /// Makes the GPU renderer for the current GL ES 3 context and draws every frame from now on.
     /// False, with one error line, when the shaders cannot be built.
@@ -130,7 +135,9 @@ private:
     RenderStats stats;
     std::unique_ptr<GlesRenderer> gpu;
     std::unique_ptr<CanvasRenderer> canvas;
+    void NotifyVisibility();
     Engine::HookId renderHook = 0;
+    Engine::HookId visibilityHook = 0;
     int lastWidth = 0, lastHeight = 0;
 };
 

@@ -174,4 +174,15 @@ TEST_F(DrawListTest, VisibilityCallbacksFollowTheCamera) {
     EXPECT_EQ(watcher.lost, 1);
 }
 
+TEST_F(DrawListTest, HeadlessFramesStillTellVisibility) {
+    MeshRenderer& r = Add(PrimitiveType::Box, {0, 0, 0});
+    auto& watcher = r.GetGameObject().AddComponent<VisibilityWatcher>();
+    Step(2);
+    EXPECT_TRUE(r.IsVisible());
+    EXPECT_EQ(watcher.seen, 1);
+    r.GetTransform().SetPosition({0, 0, -50});
+    Step();
+    EXPECT_EQ(watcher.lost, 1);
+}
+
 } // namespace
