@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cameras/Shake.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -17,9 +18,9 @@ public:
     static void SetTransiLevel(bool value) { transiLevel = value; }
 
     Platform::LayerMask OpponentLayerMask() const { return opponentLayerMask; }
-    /// Shake presets (camera shake assets), or null.
-    Platform::Asset* ShakeShootOpponent() const { return shakeShootOpponent.Get(); }
-    Platform::Asset* ShakeExplodeOpponent() const { return shakeExplodeOpponent.Get(); }
+    /// Camera shake presets, or null.
+    BrelkTools::CameraManager::Shake* ShakeShootOpponent() const { return shakeShootOpponent.Get(); }
+    BrelkTools::CameraManager::Shake* ShakeExplodeOpponent() const { return shakeExplodeOpponent.Get(); }
     const Platform::Color& DeathColor() const { return deathColor; }
     const Platform::Color& DeathColorShadow() const { return deathColorShadow; }
     const Platform::Color& DeathColorRim() const { return deathColorRim; }
@@ -40,9 +41,8 @@ public:
 private:
     static inline bool transiLevel = false;
     Platform::LayerMask opponentLayerMask;
-    // Any asset until the camera shake type exists; whoever plays them checks the type.
-    Platform::Ref<Platform::Asset> shakeShootOpponent;
-    Platform::Ref<Platform::Asset> shakeExplodeOpponent;
+    Platform::Ref<BrelkTools::CameraManager::Shake> shakeShootOpponent;
+    Platform::Ref<BrelkTools::CameraManager::Shake> shakeExplodeOpponent;
     Platform::Color deathColor = Platform::Color::Black();
     Platform::Color deathColorShadow = Platform::Color::Black();
     Platform::Color deathColorRim = Platform::Color::Black();

@@ -39,6 +39,11 @@ TEST_F(GameBootTest, AFreshStartReachesTheIntroOfLevelZero) {
     EXPECT_EQ(log.Count(LogLevel::Message, "Level phase Intro (Level01)"), 1);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     EXPECT_EQ(GetEngine().FindWithTag("LevelSceneEditor"), nullptr);
+    const NimbGame::Games::Setting* setting = Game::Instance()->GetSetting();
+    ASSERT_NE(setting, nullptr);
+    ASSERT_NE(setting->ShakeShootOpponent(), nullptr);
+    ASSERT_NE(setting->ShakeExplodeOpponent(), nullptr);
+    EXPECT_FLOAT_EQ(setting->ShakeShootOpponent()->duration, 0.15f);
 }
 
 TEST_F(GameBootTest, RunningAgainOnTheSameDataReproducesTheLevel) {
