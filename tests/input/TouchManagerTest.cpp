@@ -84,6 +84,7 @@ protected:
 struct HoldCase {
     int heldFrames;
     std::vector<std::string> expected;
+    friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.heldFrames << " frames"; }
 };
 
 class TapByHoldTime : public TouchManagerTest, public ::testing::WithParamInterface<HoldCase> {};
@@ -106,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, TapByHoldTime,
 struct DragCase {
     float endDx;
     const char* upEvent;
+    friend void PrintTo(const DragCase& c, std::ostream* os) { *os << c.endDx << " px"; }
 };
 
 class DragRestriction : public TouchManagerTest, public ::testing::WithParamInterface<DragCase> {};
@@ -128,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, DragRestriction,
 struct MoveCase {
     Vec2 step;
     const char* expected;
+    friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.step.x << ", " << c.step.y; }
 };
 
 class MoveTypes : public TouchManagerTest, public ::testing::WithParamInterface<MoveCase> {};
