@@ -13,6 +13,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Reflect.h"
 
 namespace Platform {
 
@@ -62,14 +63,28 @@ private:
     static std::map<Key, Entry>& Table();
 };
 
+enum class SceneArgument { None, Bool, Int, Float, String };
+
 /// One call bound in scene data: a method by name on an object or component of the same file.
+/// On an event without arguments a call may pass one fixed value ("argument": "Bool", "bool":
+/// true), e.g. a button's click calling SetActive(true).
 struct SceneCall {
     Ref<Object> target;
     std::string method;
+    SceneArgument argument = SceneArgument::None;
+    bool boolValue = false;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
 
     template <class V> void Reflect(V& v) {
         v("target", target);
         v("method", method);
+        v("argument", argument);
+        v("bool", boolValue);
+        v("int", intValue);
+        v("float", floatValue);
+        v("string", stringValue);
     }
 };
 
@@ -96,7 +111,7 @@ public:
         for (std::size_t i = 0; i < calls.size(); ++i) {
             Object* target = calls[i].target.Get();
             if (!target) continue;
-            if (!SceneMethods::Call(*target, calls[i].method, args...))
+            if (!CallOne(*target, calls[i], args...))
                 Log::Error("Scene event: {} '{}' has no method '{}' for this event",
                            target->GetType().fullName, target->Name(), calls[i].method);
         }
@@ -109,7 +124,29 @@ public:
     std::vector<SceneCall> calls;
 
 private:
+    static bool CallOne(Object& target, const SceneCall& c, Args... args) {
+        if constexpr (sizeof...(Args) == 0) {
+            switch (c.argument) {
+            case SceneArgument::Bool:
+                return SceneMethods::Call(target, c.method, c.boolValue);
+            case SceneArgument::Int:
+                return SceneMethods::Call(target, c.method, c.intValue);
+            case SceneArgument::Float:
+                return SceneMethods::Call(target, c.method, c.floatValue);
+            case SceneArgument::String:
+                return SceneMethods::Call(target, c.method, c.stringValue);
+            case SceneArgument::None:
+                break;
+            }
+        }
+        return SceneMethods::Call(target, c.method, args...);
+    }
+
     Event<Args...> listeners;
 };
 
 } // namespace Platform
+
+GRAVIK_ENUM_NAMES(Platform::SceneArgument, {Platform::SceneArgument::None, "None"},
+                  {Platform::SceneArgument::Bool, "Bool"}, {Platform::SceneArgument::Int, "Int"},
+                  {Platform::SceneArgument::Float, "Float"}, {Platform::SceneArgument::String, "String"});

@@ -63,5 +63,13 @@ TEST_F(EngineTest, SceneEventCallsBoundMethodsThenCodeListeners) {
     EXPECT_EQ(copied.onSwitch.calls[0].target.Get(), &copied)
         << "references inside the copy point to the copy";
     EXPECT_EQ(copied.onSwitch.Listeners().Count(), 0) << "code listeners are not copied";
+
+    SceneEvent<> click;
+    SceneCall show{&lamp, "SetActive"};
+    show.argument = SceneArgument::Bool;
+    show.boolValue = false;
+    click.calls.push_back(show);
+    click.Invoke();
+    EXPECT_FALSE(lamp.ActiveSelf()) << "a fixed argument for an event without arguments";
 }
 } // namespace
