@@ -12,6 +12,16 @@ using namespace Platform;
 
 GRAVIK_REGISTER(Menu, "BrelkTools.Menus.Menu")
 
+namespace {
+const bool sceneMethods = [] {
+    SceneMethods::Register<Menu>("Show", [](Menu& m) { m.Show(); });
+    SceneMethods::Register<Menu>("Hide", [](Menu& m) { m.Hide(); });
+    SceneMethods::Register<Menu>("ShowImmediately", [](Menu& m) { m.ShowImmediately(); });
+    SceneMethods::Register<Menu>("HideImmediately", [](Menu& m) { m.HideImmediately(); });
+    return true;
+}();
+} // namespace
+
 const std::string& Menu::ID() const {
     return GetGameObject().Name();
 }

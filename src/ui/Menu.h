@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Reflect.h"
+#include "platform/engine/SceneEvent.h"
 #include "platform/tween/Tween.h"
 #include "ui/Transition.h"
 
@@ -27,6 +28,9 @@ class Body;
 /// ShowImmediately or HideImmediately during a running transition stops it (its block is
 /// released and its caller's callback is called, without the end hooks), so state and activity
 /// agree; an interrupted hide first puts the body back at its transition's start pose.
+///
+/// Scene events may call "Show", "Hide", "ShowImmediately" and "HideImmediately" (default
+/// arguments) on a menu.
 class Menu : public Platform::Behaviour {
     GRAVIK_OBJECT(Menu, Platform::Behaviour)
 
@@ -59,10 +63,11 @@ public:
     virtual void OnHideStart() {}
     virtual void OnHideEnd() {}
 
-    Platform::Event<> OnShowStartEvent;
-    Platform::Event<> OnShowEndEvent;
-    Platform::Event<> OnHideStartEvent;
-    Platform::Event<> OnHideEndEvent;
+    /// Bindable in the scene ("OnShowStartEvent": {"calls": [...]}) and in code (Add).
+    Platform::SceneEvent<> OnShowStartEvent;
+    Platform::SceneEvent<> OnShowEndEvent;
+    Platform::SceneEvent<> OnHideStartEvent;
+    Platform::SceneEvent<> OnHideEndEvent;
 
     template <class V> void Reflect(V& v) {
         Platform::Behaviour::Reflect(v);
@@ -70,6 +75,10 @@ public:
         v("transitionOut", transitionOut);
         v("showAtInit", showAtInit);
         v("body", body);
+        v("OnShowStartEvent", OnShowStartEvent);
+        v("OnShowEndEvent", OnShowEndEvent);
+        v("OnHideStartEvent", OnHideStartEvent);
+        v("OnHideEndEvent", OnHideEndEvent);
     }
 
     Platform::Ref<Transitions::Transition> transitionIn;

@@ -490,14 +490,15 @@ TEST_F(MenuManagerTest, InterfaceLoadsFromASceneFile) {
          {"id": 10, "name": "Win", "components": [
             {"type": "Platform.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
              "anchoredPosition": [500, 0]},
-            {"type": "MenuTests.RecordingMenu", "id": 11, "body": 21}],
+            {"type": "MenuTests.RecordingMenu", "id": 11, "body": 21,
+             "OnShowEndEvent": {"calls": [{"target": 30, "method": "SetActive", "argument": "Bool", "bool": true}]}}],
           "children": [
             {"id": 20, "name": "Body", "components": [
                {"type": "Platform.Image", "color": [1, 0, 0, 1], "sprite": "Panel"},
                {"type": "Platform.RectTransform", "sizeDelta": [800, 400], "pivot": [0.5, 0]},
                {"type": "Platform.CanvasGroup", "alpha": 1},
                {"type": "BrelkTools.Menus.Body", "id": 21}]},
-            {"id": 30, "name": "Title", "components": [
+            {"id": 30, "name": "Title", "active": false, "components": [
                {"type": "Platform.Text", "text": "LEVEL 1", "fontSize": 60, "alignment": "UpperCenter"},
                {"type": "Platform.RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                 "sizeDelta": [0, 100]}]}]}]}]})";
@@ -514,6 +515,7 @@ TEST_F(MenuManagerTest, InterfaceLoadsFromASceneFile) {
     win->Show();
     Step(10);
     EXPECT_EQ(win->State(), Menu::States::Shown);
+    EXPECT_TRUE(GetEngine().Find("Title")->ActiveSelf()) << "the scene-bound end event showed the title";
     RectTransform& body = *win->GetBody()->RectTransform();
     EXPECT_EQ(UiTests::ScreenRect(body), (Rect{140, 960, 800, 400}));
     std::vector<CanvasDrawItem> draw;

@@ -4,6 +4,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Reflect.h"
+#include "platform/engine/SceneEvent.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace Platform {
@@ -55,8 +56,8 @@ public:
     /// Whether a pointer is over the button.
     bool IsHovered() const { return hovered > 0; }
 
-    /// Raised on a click while interactable.
-    Event<> onClick;
+    /// Raised on a click while interactable; bindable in the scene ("onClick": {"calls": [...]}).
+    SceneEvent<> onClick;
 
     void Awake() override;
     void OnEnable() override;
@@ -75,6 +76,7 @@ public:
         v("interactable", interactable);
         v("targetGraphic", targetGraphic);
         v("colors", colors);
+        v("onClick", onClick);
     }
 
 private:
