@@ -8,11 +8,8 @@ namespace {
 std::array<std::string, 32>& Names() {
     static std::array<std::string, 32> names = [] {
         std::array<std::string, 32> n;
+        // Only layer 0 has a built-in name; the collision layers asset names the rest.
         n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
         return n;
     }();
     return names;
