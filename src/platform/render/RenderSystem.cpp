@@ -89,10 +89,14 @@ void RenderSystem::Add(Renderer& renderer) {
 void RenderSystem::Remove(Renderer& renderer) {
     int index = renderer.drawIndex;
     if (index < 0 || index >= static_cast<int>(renderers.size()) || renderers[index] != &renderer) return;
-    // Later renderers keep their order so that the draw list stays in enable order.
-    renderers.erase(renderers.begin() + index);
-    for (int i = index; i < static_cast<int>(renderers.size()); ++i) renderers[i]->drawIndex = i;
+    // Pools switch renderers on and off all the time: removal is constant time, and the order
+    // inside a batch does not change what is drawn.
+    renderers[index] = renderers.back();
+    renderers[index]->drawIndex = index;
+    renderers.pop_back();
     renderer.drawIndex = -1;
+    // A renderer switched off while seen is no longer seen: told at the next visibility pass.
+    if (renderer.visible) leftWhileVisible.push_back(renderer.Id());
     renderer.visible = false;
 }
 
@@ -219,10 +223,12 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
 }
 
 void RenderSystem::NotifyVisibility() {
+    becameInvisible.insert(becameInvisible.end(), leftWhileVisible.begin(), leftWhileVisible.end());
+    leftWhileVisible.clear();
     auto notify = [](const std::vector<ObjectId>& ids, bool visible) {
         for (ObjectId id : ids) {
             auto* r = As<Renderer>(Object::Resolve(id));
-            if (!r) continue;
+            if (!r || r->IsDestroying() || r->GetGameObject().IsDestroying()) continue;
             GameObject& go = r->GetGameObject();
             // Index loop: a callback may add components.
             for (std::size_t c = 0; c < go.Components().size(); ++c) {

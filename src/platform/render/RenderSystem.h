@@ -130,7 +130,7 @@ private:
     std::vector<BatchKey> keys;
     std::vector<Pending> pending;
     std::vector<int> fill;
-    std::vector<ObjectId> becameVisible, becameInvisible;
+    std::vector<ObjectId> becameVisible, becameInvisible, leftWhileVisible;
     ObjectId cameraObject;
     RenderStats stats;
     std::unique_ptr<GlesRenderer> gpu;

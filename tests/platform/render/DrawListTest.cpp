@@ -183,6 +183,13 @@ TEST_F(DrawListTest, HeadlessFramesStillTellVisibility) {
     r.GetTransform().SetPosition({0, 0, -50});
     Step();
     EXPECT_EQ(watcher.lost, 1);
+    // Switching a seen renderer off also ends its visibility.
+    r.GetTransform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(watcher.seen, 2);
+    r.SetEnabled(false);
+    Step();
+    EXPECT_EQ(watcher.lost, 2);
 }
 
 } // namespace
