@@ -4,6 +4,7 @@
 
 #include "core/TaskQueue.h"
 #include "game/Game.h"
+#include "input/TouchInputHandler.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
 
@@ -23,7 +24,10 @@ GravikGameModule::~GravikGameModule() {
 
 void GravikGameModule::GameStart() {
     Base::GameStart();
-    Log::Debug("GravikGameModule: no touch input handler in this build; skipping switching it on");
+    if (auto* touchInput = BrelkTools::TouchInput::TouchInputHandler::INSTANCE())
+        touchInput->SetActive(true);
+    else
+        Log::Warning("GravikGameModule: no touch input handler in the scene; touch input stays off");
     Log::Debug("GravikGameModule: no loading curtain in this build; skipping showing it");
     if (startQueue) startQueue->Destroy();
     startQueue = std::make_unique<NimbKit::TaskQueue>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Game.h"
+#include "input/TouchInputHandler.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Files.h"
 #include "run/LevelSceneSimple.h"
@@ -44,6 +45,9 @@ TEST_F(GameBootTest, AFreshStartReachesTheIntroOfLevelZero) {
     ASSERT_NE(setting->ShakeShootOpponent(), nullptr);
     ASSERT_NE(setting->ShakeExplodeOpponent(), nullptr);
     EXPECT_FLOAT_EQ(setting->ShakeShootOpponent()->duration, 0.15f);
+    // The game module switched touch input on at the game's start.
+    ASSERT_NE(BrelkTools::TouchInput::TouchInputHandler::INSTANCE(), nullptr);
+    EXPECT_TRUE(BrelkTools::TouchInput::TouchInputHandler::INSTANCE()->IsInputActive());
 }
 
 TEST_F(GameBootTest, RunningAgainOnTheSameDataReproducesTheLevel) {

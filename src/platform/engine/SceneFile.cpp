@@ -220,6 +220,13 @@ bool SceneFile::Build(Engine& engine, std::string_view contentPath, std::vector<
             b.error = path + ": " + problem;
             return fail();
         }
+        // Fields may also sit in a nested "fields" object, which is how a field named "type" is set.
+        if (auto nested = f.json->find("fields"); nested != f.json->end()) {
+            if (!ReadObject(*nested, *f.component, problem, f.location + "/fields", resolve)) {
+                b.error = path + ": " + problem;
+                return fail();
+            }
+        }
     }
     roots = std::move(made);
     return true;

@@ -21,7 +21,9 @@ class Engine;
 ///                 "Enemy 1", "position": [...],
 ///                  "components": [ {"type": "Gravik.Enemy", "speed": 2} ] } ]}
 ///
-/// Every member is optional but "type" (components) and "prefab" (instances).
+/// Every member is optional but "type" (components) and "prefab" (instances). A component's fields
+/// may also be given in a nested "fields" object, read after the others; that is the only way to set
+/// a field that is itself named "type".
 /// Reference fields hold a local "id" of an object or component of the same
 /// file, a content-relative asset path, or null. The components listed on a
 /// prefab instance override fields of the instance's first component of that
