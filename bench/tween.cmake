@@ -1,2 +1,2 @@
-gravik_bench(tween SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tween.cpp ${CMAKE_CURRENT_SOURCE_DIR}/MotionAllocations.cpp
+gravik_bench(tween SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tween.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/AllocationCounter.cpp
              LIBS gravik_platform_tween gravik_platform_engine)

@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "MotionAllocations.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "support/AllocationCounter.h"
 
 using namespace Platform;
 
