@@ -112,14 +112,7 @@ void RectTransform::EnsureLayout() {
         Vec2 size = (aMax - aMin) + sizeDelta;
         anchorReference = aMin + (aMax - aMin) * pivot;
         next = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-        Vec2 local = anchorReference + anchoredPosition;
-        Vec3 current = GetTransform().LocalPosition();
-        if (Vec2(current) != local) {
-            inLayout = true;
-            GetTransform().SetLocalPosition(Vec3(local, current.z));
-            inLayout = false;
-        }
-        writtenLocal = local;
+        WriteLocalPosition(anchorReference + anchoredPosition);
     }
     dirty = false;
     bool first = !laidOut;
@@ -189,7 +182,10 @@ void RectTransform::SetAnchoredPosition(Vec2 value) {
         return;
     }
     // The rectangle itself does not move relative to the pivot: only the Transform follows.
-    Vec2 local = anchorReference + value;
+    WriteLocalPosition(anchorReference + value);
+}
+
+void RectTransform::WriteLocalPosition(Vec2 local) {
     Vec3 current = GetTransform().LocalPosition();
     if (Vec2(current) != local) {
         inLayout = true;

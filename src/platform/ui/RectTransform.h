@@ -94,6 +94,8 @@ private:
     void OnTransformChanged(Transform& transform) override;
     void SyncFromTransform();
     void Changed();
+    /// Moves the Transform to a laid-out local position without treating it as an outside move.
+    void WriteLocalPosition(Vec2 local);
     RectTransform* ParentRect();
 
     Vec2 anchorMin{0.5f};
