@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
-#include "game/GravikGameModule.h"
+#include "run/GravikGameModule.h"
 #include "game/LevelDataDefault.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Serialization.h"

@@ -1,0 +1,88 @@
+#include "run/GravikGameModule.h"
+
+#include <optional>
+
+#include "core/TaskQueue.h"
+#include "game/Game.h"
+#include "input/TouchInputHandler.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Serialization.h"
+#include "ui/MenuManager.h"
+
+namespace Gravik::Games {
+
+GRAVIK_REGISTER(GravikGameModule, "Gravik.Games.GravikGameModule")
+
+using BrelkTools::Menus::Menu;
+using BrelkTools::Menus::MenuManager;
+using NimbGame::Games::Game;
+using NimbKit::Tasks::TaskCondition;
+using Platform::Log;
+
+namespace {
+Menu* Curtain() {
+    MenuManager* menus = MenuManager::Instance();
+    return menus ? menus->MenuList().Background() : nullptr;
+}
+} // namespace
+
+GravikGameModule::GravikGameModule() = default;
+
+GravikGameModule::~GravikGameModule() {
+    if (startQueue) startQueue->Destroy();
+}
+
+void GravikGameModule::GameStart() {
+    Base::GameStart();
+    if (auto* touchInput = BrelkTools::TouchInput::TouchInputHandler::INSTANCE())
+        touchInput->SetActive(true);
+    else
+        Log::Warning("GravikGameModule: no touch input handler in the scene; touch input stays off");
+    if (Menu* curtain = Curtain()) curtain->Show(nullptr, false);
+    StartQueue(true);
+}
+
+void GravikGameModule::LoadLevelBehindCurtain() {
+    StartQueue(false);
+}
+
+bool GravikGameModule::CurtainRunning() const {
+    return startQueue && startQueue->Started() && !startQueue->IsEnded();
+}
+
+void GravikGameModule::StartQueue(bool curtainAlreadyShown) {
+    if (startQueue) startQueue->Destroy();
+    startQueue = std::make_unique<NimbKit::TaskQueue>();
+    if (!curtainAlreadyShown) {
+        startQueue->AddTaskCondition([](TaskCondition& task) {
+            auto done = task.Condition();
+            if (Menu* curtain = Curtain())
+                curtain->Show(done, false);
+            else
+                done();
+        });
+    }
+    startQueue->AddTaskCondition([](TaskCondition& task) {
+        Game* game = Game::Instance();
+        if (!game) {
+            Log::Error("GravikGameModule: no game to load the level");
+            return;
+        }
+        if (MenuManager* menus = MenuManager::Instance()) {
+            for (Menu* screen : {menus->MenuList().Win(), menus->MenuList().Fail()})
+                if (screen && screen->IsDisplayed()) screen->Hide();
+        }
+        game->LoadLevel(std::nullopt, true, task.Condition());
+    });
+    startQueue->AddTask([] {
+        if (Menu* curtain = Curtain()) curtain->Hide();
+    });
+    startQueue->Start();
+}
+
+void GravikGameModule::GameDestroy() {
+    if (startQueue) startQueue->Destroy();
+    Base::GameDestroy();
+}
+
+} // namespace Gravik::Games

@@ -1,0 +1,9 @@
+#include "run/ManagedLight.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace Gravik::Levels::RenderSettings {
+
+GRAVIK_REGISTER(ManagedLight, "Gravik.Levels.RenderSettings.ManagedLight")
+
+} // namespace Gravik::Levels::RenderSettings

@@ -1,0 +1,340 @@
+#include "run/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/EventBus.h"
+#include "input/TouchInputHandler.h"
+#include "physics/Physics.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Serialization.h"
+#include "presentation/NimbTime.h"
+#include "run/LevelSceneDefault.h"
+#include "run/PlayerFollowCamera.h"
+
+namespace Gravik::Games {
+
+GRAVIK_REGISTER(PlayerController, "Gravik.Games.PlayerController")
+
+using BrelkTools::Core::DesignPatterns::EventBus;
+using BrelkTools::TouchInput::TouchInputHandler;
+using Gravik::Levels::LevelSceneBase;
+using Gravik::Levels::LevelSceneDefault;
+using Platform::Log;
+using Platform::Quat;
+using Platform::Vec3;
+namespace Math = Platform::Math;
+
+namespace {
+const Vec3 worldRight{1, 0, 0};
+const Vec3 worldForward{0, 0, 1};
+const Vec3 worldUp{0, 1, 0};
+
+[[maybe_unused]] bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The rotation that turns world forward onto `direction` (a unit vector).
+Quat FromForward(const Vec3& direction) {
+    float d = glm::dot(worldForward, direction);
+    if (d < -0.9999f) return Math::AngleAxis(180, worldUp);
+    Vec3 axis = glm::cross(worldForward, direction);
+    return Math::SafeNormalize(Quat(1 + d, axis.x, axis.y, axis.z));
+}
+} // namespace
+
+template <class V> void PlayerController::ReflectCrowd(V& v) {
+    (void)v;
+}
+
+PlayerController::PlayerController() = default;
+PlayerController::~PlayerController() = default;
+
+int PlayerController::FingerOnScreenPercent() const {
+    float total = fingerOnScreenDuration + fingerNotOnScreenDuration;
+    if (!(total > 0)) return 0;
+    return Math::RoundToInt(fingerOnScreenDuration / total * 100.0f);
+}
+
+void PlayerController::SubscribeProgressionEvent(float at, std::function<void()> callback) {
+    progressionEvents.push_back(ProgressionEvent{at, std::move(callback)});
+}
+
+void PlayerController::OnEnable() {
+    SubscribeBus();
+}
+
+void PlayerController::OnDisable() {
+    UnsubscribeBus();
+    UnsubscribeTouch();
+}
+
+void PlayerController::OnDestroy() {
+    UnsubscribeBus();
+    UnsubscribeTouch();
+    if (Platform::Spline* trail = playerControllerSpline.Get()) Platform::Destroy(trail->GetGameObject());
+}
+
+void PlayerController::SubscribeBus() {
+    if (busSubscribed) return;
+    busSubscribed = true;
+    EventBus::Get<LevelSceneBase::OnPlayStartEventBusAction>().AddListener(this,
+                                                                           &PlayerController::OnPlayStart);
+    EventBus::Get<LevelSceneBase::OnPlayFixedUpdateEventBusAction>().AddListener(
+        this, &PlayerController::OnPlayFixedUpdate);
+    EventBus::Get<LevelSceneBase::OnPlayEndEventBusAction>().AddListener(this, &PlayerController::OnPlayEnd);
+}
+
+void PlayerController::UnsubscribeBus() {
+    if (!busSubscribed) return;
+    busSubscribed = false;
+    EventBus::Get<LevelSceneBase::OnPlayStartEventBusAction>().RemoveListener(this,
+                                                                              &PlayerController::OnPlayStart);
+    EventBus::Get<LevelSceneBase::OnPlayFixedUpdateEventBusAction>().RemoveListener(
+        this, &PlayerController::OnPlayFixedUpdate);
+    EventBus::Get<LevelSceneBase::OnPlayEndEventBusAction>().RemoveListener(this,
+                                                                            &PlayerController::OnPlayEnd);
+}
+
+void PlayerController::SubscribeTouch() {
+    if (touchSubscribed) return;
+    touchSubscribed = true;
+    auto& touch = TouchInputHandler::TOUCH_MANAGER();
+    touch.OnTap.Add(this, &PlayerController::OnTapPlay);
+    touch.OnTouchDown.Add(this, &PlayerController::OnTouchDownPlay);
+    touch.OnTouchHeld.Add(this, &PlayerController::OnTouchHeldPlay);
+    touch.OnTouchUp.Add(this, &PlayerController::OnTouchUpPlay);
+}
+
+void PlayerController::UnsubscribeTouch() {
+    if (!touchSubscribed) return;
+    touchSubscribed = false;
+    auto& touch = TouchInputHandler::TOUCH_MANAGER();
+    touch.OnTap.Remove(this, &PlayerController::OnTapPlay);
+    touch.OnTouchDown.Remove(this, &PlayerController::OnTouchDownPlay);
+    touch.OnTouchHeld.Remove(this, &PlayerController::OnTouchHeldPlay);
+    touch.OnTouchUp.Remove(this, &PlayerController::OnTouchUpPlay);
+}
+
+void PlayerController::OnTapPlay(const FingerTouch&) {}
+
+void PlayerController::OnTouchDownPlay(const FingerTouch& finger) {
+    fingerOnScreen = true;
+    previousScreenPosition = finger.current;
+}
+
+void PlayerController::OnTouchHeldPlay(const FingerTouch& finger) {
+    if (!fingerOnScreen) OnTouchDownPlay(finger);
+    pixelDelta = finger.current.x - previousScreenPosition.x;
+    int width = Platform::Screen::Width();
+    if (width > 0) {
+        delta = pixelDelta / static_cast<float>(width);
+    } else {
+        if (!warnedScreenWidth) Log::Warning("PlayerController: the screen has no width; drags are ignored");
+        warnedScreenWidth = true;
+        delta = 0;
+    }
+    if (!std::isfinite(delta)) delta = 0;
+    deltaSinceStep += delta;
+    xPositionTarget = std::clamp(xPosition + deltaSinceStep * inputDeltaFactorDefault, 0.0f, 1.0f);
+    previousScreenPosition = finger.current;
+}
+
+void PlayerController::OnTouchUpPlay(const FingerTouch&) {
+    fingerOnScreen = false;
+    pixelDelta = 0;
+    delta = 0;
+}
+
+void PlayerController::OnPlayStart() {
+    SubscribeTouch();
+}
+
+void PlayerController::OnPlayEnd() {
+    UnsubscribeTouch();
+}
+
+void PlayerController::SampleTrack(float distance) {
+    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    Platform::Spline* track = level ? level->Spline() : nullptr;
+    if (!track) return;
+    float t = track->DistanceToParameter(distance);
+    Vec3 position, tangent;
+    track->Evaluate(t, position, tangent);
+    Platform::Transform& frame = track->GetTransform();
+    onSplinePosition = frame.TransformPoint(position);
+    onSplineForward = Math::SafeNormalize(frame.TransformDirection(tangent), worldForward);
+    onSplineRotation = FromForward(onSplineForward);
+}
+
+void PlayerController::Initialize() {
+    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    Platform::Spline* track = level ? level->Spline() : nullptr;
+    if (!track) {
+        Log::Error("PlayerController {}: no level track to run on", GetGameObject().Name());
+        return;
+    }
+    Platform::Transform& self = GetTransform();
+    onSplineProgression =
+        track->NearestParameter(track->GetTransform().InverseTransformPoint(self.Position()));
+    onSplineDistance = track->ParameterToDistance(onSplineProgression);
+    SampleTrack(onSplineDistance);
+    self.SetRotation(Math::LookRotation(onSplineForward, worldUp));
+    if (Platform::SphereCollider* sphere = sphereCollider.Get())
+        sphere->SetRadius(collisionRadius);
+    else
+        Log::Error("PlayerController {}: no sphere collider; the head will not move", GetGameObject().Name());
+
+    if (Platform::Spline* old = playerControllerSpline.Get()) Platform::Destroy(old->GetGameObject());
+    Platform::GameObject& trailObject = Platform::GameObject::Create("PlayerControllerSpline");
+    Platform::Spline& trail = trailObject.AddComponent<Platform::Spline>();
+    playerControllerSpline = &trail;
+    Vec3 start = self.Position();
+    lastSplineSegment = &trail.AppendPoint(start);
+    currentSplineSegment = &trail.AppendPoint(start);
+
+    CreateFirstMember(true);
+}
+
+void PlayerController::AddPlayer() {
+    CreateFirstMember(false);
+}
+
+void PlayerController::CreateFirstMember(bool standStill) {
+    (void)standStill;
+}
+
+void PlayerController::PutInLine(PlayerVisual&, bool) {}
+
+void PlayerController::PlayerVisualJoin(PlayerVisual&) {}
+
+void PlayerController::PlayerVisualLeave(PlayerVisual&) {}
+
+void PlayerController::OnPlayFixedUpdate() {
+    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    Platform::Spline* track = level ? level->Spline() : nullptr;
+    Platform::SphereCollider* sphere = sphereCollider.Get();
+    if (!track || !sphere) return;
+    const float r = collisionRadius;
+    const float w = level->SplineWidth() > 0 ? level->SplineWidth() : 1.0f;
+    const float dt = NimbTime::DeltaFixed();
+    const float length = track->Length();
+    Platform::Transform& self = GetTransform();
+    Platform::Transform& trackFrame = track->GetTransform();
+    auto& world = Platform::PhysicsWorld::Current();
+
+    // 1. Finger time.
+    if (fingerOnScreen)
+        fingerOnScreenDuration += dt;
+    else
+        fingerNotOnScreenDuration += dt;
+
+    // 2. This step's speed and sensitivity.
+    velocity = velocityDefault;
+    inputDeltaFactor = inputDeltaFactorDefault;
+
+    // 3-4. Feelers and side-step.
+    Vec3 p = self.Position();
+    Vec3 right = self.Right();
+    Vec3 side = right * (r * collisionHelperRightFactor);
+    float reach = r * collisionHelperFrontFactor;
+    Platform::RaycastHit hit;
+    bool leftHit = reach > 0 && world.Raycast(p - side, onSplineForward, hit, reach, collisionLayerMask);
+    bool rightHit = reach > 0 && world.Raycast(p + side, onSplineForward, hit, reach, collisionLayerMask);
+    float sideStep = 0;
+    if (rightHit && !leftHit && delta >= 0)
+        sideStep = -collisionHelperVelocity * dt;
+    else if (leftHit && !rightHit && delta <= 0)
+        sideStep = collisionHelperVelocity * dt;
+    xPositionTarget += sideStep / w;
+
+    // 5. Look-ahead on the track.
+    float step = velocity * dt;
+    SampleTrack(onSplineDistance + step);
+
+    // 6. Constant world speed: the advance along the centre line is scaled so that the head
+    // covers about `step` in the world on the outside of a bend as on the inside. Standing on
+    // the look-ahead point already (at the track's end, or at speed 0) it advances by `step`.
+    Vec3 target = onSplinePosition + (onSplineRotation * worldRight) * (xPosition - 0.5f) * w;
+    float m = glm::length(target - p);
+    float advance = m > Math::epsilon ? step * step / m : step;
+    if (!std::isfinite(advance)) advance = 0;
+    onSplineDistance = std::clamp(onSplineDistance + advance, 0.0f, length);
+    SampleTrack(onSplineDistance);
+
+    // 7. Lateral clamp (the sphere's edge stays on the track).
+    float margin = std::min(r / w, 0.5f);
+    if (!std::isfinite(xPositionTarget)) xPositionTarget = xPosition;
+    xPositionTarget = std::clamp(xPositionTarget, margin, 1 - margin);
+    xPosition = xPositionTarget;
+    // The drags so far are consumed: the next held event adds to the new place.
+    deltaSinceStep = 0;
+
+    // 8-9. Sweep towards the wanted place in short validated sub-steps.
+    Vec3 wanted = onSplinePosition + (onSplineRotation * worldRight) * (xPosition - 0.5f) * w;
+    Vec3 move = wanted - p;
+    float remaining = glm::length(move);
+    Vec3 direction = remaining > 0 ? move / remaining : Vec3(0);
+    float subStep = r * collisionValidationRadiusFactor;
+    if (!(subStep > 0)) subStep = remaining;
+    Vec3 position = p;
+    for (int i = 0; remaining > 0 && i < collisionValidationMaxIteration; ++i) {
+        float k = std::min(remaining, subStep);
+        NimbEngines::Physics::SphereValidateMovement(position, onSplineRotation, direction * k, *sphere,
+                                                     collisionLayerMask, Platform::TriggerPolicy::UseGlobal,
+                                                     0);
+        remaining -= k;
+    }
+    if (!Finite(position)) position = p;
+
+    // 10. Back onto the track from where the sweep left the head.
+    onSplineProgression = track->NearestParameter(trackFrame.InverseTransformPoint(position));
+    onSplineDistance = track->ParameterToDistance(onSplineProgression);
+    SampleTrack(onSplineDistance);
+
+    // 11. The lateral place actually reached.
+    Vec3 e = position - onSplinePosition;
+    float n = glm::length(e);
+    float sign = glm::dot(e, onSplineRotation * worldRight) > 0 ? 1.0f : -1.0f;
+    xPosition = n > 0 ? n * sign / w + 0.5f : 0.5f;
+
+    // 12. Placement.
+    self.SetPositionAndRotation(onSplinePosition + (onSplineRotation * worldRight) * (xPosition - 0.5f) * w,
+                                onSplineRotation);
+
+    // 13. Trail.
+    Vec3 head = self.Position();
+    Platform::Transform* last = lastSplineSegment.Get();
+    Platform::Transform* current = currentSplineSegment.Get();
+    Platform::Spline* trail = playerControllerSpline.Get();
+    if (last && current && trail) {
+        Vec3 u = head - last->Position();
+        float ul = glm::length(u);
+        if (updateSplineEvery > 0 && ul >= updateSplineEvery) {
+            current->SetPosition(last->Position() + (u / ul) * updateSplineEvery);
+            lastSplineSegment = current;
+            currentSplineSegment = &trail->AppendPoint(trail->GetTransform().InverseTransformPoint(head));
+        } else {
+            current->SetPosition(head);
+        }
+    }
+
+    // 14. The run camera follows.
+    if (Cameras::PlayerFollowCamera* camera = level->PlayerFollowCamera()) camera->UpdateTargets();
+
+    // 15. Distance events, newest first; those added by a callback wait for the next check.
+    if (onSplineDistance > progressionEventCheckLast + progressionEventCheckEvery) {
+        progressionEventCheckLast = onSplineDistance;
+        for (int i = static_cast<int>(progressionEvents.size()) - 1; i >= 0; --i) {
+            if (i >= static_cast<int>(progressionEvents.size())) continue;
+            if (progressionEvents[i].at > progressionEventCheckLast) continue;
+            std::function<void()> callback = std::move(progressionEvents[i].callback);
+            progressionEvents.erase(progressionEvents.begin() + i);
+            if (callback) callback();
+        }
+    }
+}
+
+} // namespace Gravik::Games
