@@ -119,6 +119,47 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"EmptyFile", "", false, true, true, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A level number that a 32-bit level cannot hold exactly is a read failure, never a wrapped or
+// rounded level: the error line, level 0, and the file left as it was.
+struct LevelCase {
+    const char* name;
+    const char* fileText;
+    bool loads;
+    int level;
+    friend std::ostream& operator<<(std::ostream& os, const LevelCase& c) { return os << c.name; }
+};
+
+class SaveDataLevelTest : public SaveDataTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(SaveDataLevelTest, ReadsOnlyLevelsThatFit) {
+    const LevelCase& c = GetParam();
+    Write("DefaultPlayerProgress", c.fileText);
+    LogCapture log;
+    auto progress = PlayerProgress::Create("DefaultPlayerProgress");
+    EXPECT_EQ(progress->Load(), c.loads);
+    EXPECT_EQ(progress->Level(), c.level);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "[Save] Error, fail to load file at " + PathOf("DefaultPlayerProgress")),
+        c.loads ? 0 : 1);
+    EXPECT_EQ(Read("DefaultPlayerProgress"), c.fileText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SaveDataLevelTest,
+    ::testing::Values(LevelCase{"Largest", R"({"level":2147483647})", true, 2147483647},
+                      LevelCase{"Smallest", R"({"level":-2147483648})", true, -2147483648},
+                      LevelCase{"WholeFloat", R"({"level":12.0})", true, 12},
+                      LevelCase{"AboveInt", R"({"level":2147483648})", false, 0},
+                      LevelCase{"AboveUnsigned", R"({"level":4294967297})", false, 0},
+                      LevelCase{"BelowInt", R"({"level":-2147483649})", false, 0},
+                      LevelCase{"AboveSigned64", R"({"level":18446744073709551615})", false, 0},
+                      LevelCase{"Exponent3e9", R"({"level":3e9})", false, 0},
+                      LevelCase{"Exponent1e10", R"({"level":1e10})", false, 0},
+                      LevelCase{"Exponent1e300", R"({"level":1e300})", false, 0},
+                      LevelCase{"BeyondDouble", R"({"level":1e400})", false, 0},
+                      LevelCase{"Fraction", R"({"level":2.5})", false, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(SaveDataTest, ProgressFileHoldingAnEmptyObjectLeavesLevelZero) {
     Write("DefaultPlayerProgress", "{}");
     auto progress = PlayerProgress::Create("DefaultPlayerProgress");

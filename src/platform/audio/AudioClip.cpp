@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cstring>
+#include <limits>
 
 #include "platform/engine/Files.h"
 #include "platform/engine/Serialization.h"
@@ -70,13 +71,14 @@ std::unique_ptr<AudioClip> AudioClip::FromBytes(std::vector<std::uint8_t> data, 
 bool AudioClip::ParseWav(std::string& error) {
     const std::uint8_t* b = bytes.data();
     std::size_t size = bytes.size();
-    std::size_t at = 12;
+    // 64-bit offsets: a chunk size near 4 GiB must not wrap the walk back to the start.
+    std::uint64_t at = 12;
     int blockAlign = 0;
     bool haveFormat = false;
     while (at + 8 <= size) {
         std::uint32_t chunk = U32(b + at + 4);
         const std::uint8_t* body = b + at + 8;
-        std::size_t available = size - at - 8;
+        std::size_t available = static_cast<std::size_t>(size - at - 8);
         if (std::memcmp(b + at, "fmt ", 4) == 0) {
             if (chunk < 16 || available < 16) break;
             std::uint32_t kind = U16(body);
@@ -100,7 +102,8 @@ bool AudioClip::ParseWav(std::string& error) {
             samples = static_cast<std::int64_t>(data / static_cast<std::size_t>(blockAlign));
             return true;
         }
-        at += 8 + chunk + (chunk & 1);
+        // Always moves forward, by at least the 8-byte chunk header; past the end the walk stops.
+        at += 8 + static_cast<std::uint64_t>(chunk) + (chunk & 1u);
     }
     error = "WAV file has no format or no data";
     return false;
@@ -129,7 +132,14 @@ bool AudioClip::ParseOgg(std::string& error) {
     for (std::size_t at = size >= 14 ? size - 14 : 0;; --at) {
         if (std::memcmp(b + at, "OggS", 4) == 0) {
             std::uint64_t granule = U64(b + at + 6);
+            // All ones means "no packet ends on this page"; anything else that large is no
+            // length a sound can have.
             if (granule == ~0ull) granule = 0;
+            if (granule > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                error = "Ogg file's last page has an impossible length (granule position " +
+                        std::to_string(granule) + ")";
+                return false;
+            }
             samples = static_cast<std::int64_t>(granule);
             return true;
         }

@@ -1,10 +1,13 @@
 #include "platform/engine/Prefs.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Serialization.h"
 
 namespace Platform {
 
@@ -15,42 +18,48 @@ Preferences::Preferences(std::string file) : path(std::move(file)) {
         Log::Error("Prefs: cannot read {}", path);
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    std::string error;
+    if (!ParseJson(text, j, error, path) || !j.is_object()) {
         Log::Error("Prefs: {} is not a JSON object; starting with no preferences", path);
         return;
     }
-    for (auto& [key, value] : j.items()) {
-        if (value.is_number_integer())
-            values[key] = value.get<int>();
-        else if (value.is_number_float())
-            values[key] = value.get<float>();
-        else if (value.is_string())
-            values[key] = value.get<std::string>();
-        else
-            Log::Warning("Prefs: {}: ignoring \"{}\" (not an int, float or string)", path, key);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const nlohmann::json& value = it.value();
+        if (!value.is_number() && !value.is_string())
+            Log::Warning("Prefs: {}: \"{}\" is not an int, float or string; kept as it is", path, it.key());
+        values[it.key()] = value;
     }
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) const {
     auto it = values.find(key);
-    if (it == values.end()) return defaultValue;
-    if (auto* v = std::get_if<int>(&it->second)) return *v;
-    return defaultValue;
+    if (it == values.end() || !it->second.is_number_integer()) return defaultValue;
+    int v = 0;
+    if (!JsonToInteger(it->second, v)) {
+        Log::Warning("Prefs: \"{}\" holds {}, which does not fit an int; using {}", key, it->second.dump(),
+                     defaultValue);
+        return defaultValue;
+    }
+    return v;
 }
 
 float Preferences::GetFloat(const std::string& key, float defaultValue) const {
     auto it = values.find(key);
-    if (it == values.end()) return defaultValue;
-    if (auto* v = std::get_if<float>(&it->second)) return *v;
-    return defaultValue;
+    if (it == values.end() || !it->second.is_number_float()) return defaultValue;
+    float v = 0;
+    if (!JsonToFloat(it->second, v)) {
+        Log::Warning("Prefs: \"{}\" holds {}, which does not fit a float; using {}", key, it->second.dump(),
+                     defaultValue);
+        return defaultValue;
+    }
+    return v;
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values.find(key);
-    if (it == values.end()) return defaultValue;
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
-    return defaultValue;
+    if (it == values.end() || !it->second.is_string()) return defaultValue;
+    return it->second.get<std::string>();
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
@@ -58,7 +67,12 @@ void Preferences::SetInt(const std::string& key, int value) {
     Changed();
 }
 void Preferences::SetFloat(const std::string& key, float value) {
-    values[key] = value;
+    if (!std::isfinite(value)) {
+        Log::Error("Prefs: refusing to store {} for \"{}\" (not a finite number)", value, key);
+        return;
+    }
+    // A float widens to a double exactly, so it reads back as the same float.
+    values[key] = static_cast<double>(value);
     Changed();
 }
 void Preferences::SetString(const std::string& key, const std::string& value) {
@@ -83,8 +97,14 @@ void Preferences::Changed() {
 bool Preferences::Save() {
     if (path.empty()) return true;
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (auto& [key, value] : values) std::visit([&](auto& v) { j[key] = v; }, value);
-    return Files::WriteAtomic(path, j.dump());
+    for (const auto& entry : values) j[entry.first] = entry.second;
+    // Strings come from callers and may not be UTF-8: replace what cannot be written.
+    std::string text = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (!Files::WriteAtomic(path, text)) {
+        Log::Error("Prefs: cannot save {}", path);
+        return false;
+    }
+    return true;
 }
 
 int Prefs::GetInt(const std::string& key, int d) {

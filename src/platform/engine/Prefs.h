@@ -2,13 +2,19 @@
 
 #include <map>
 #include <string>
-#include <variant>
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
 /// Key-value preferences (int, float, string) kept in "prefs.json" in the data
 /// directory. Every change is written through at once (atomically), so nothing
-/// is lost on a crash.
+/// is lost on a crash; a write that fails logs one error line.
+///
+/// Values are kept exactly as the file holds them, so loading and saving never
+/// changes one: a whole number outside 32 bits or a float outside float range
+/// stays in the file as it was, and reading it through GetInt / GetFloat logs a
+/// warning and gives the default. Other JSON values are kept the same way.
 class Preferences {
 public:
     /// Loads `path` if it exists; an empty path keeps everything in memory. A
@@ -20,20 +26,21 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
     void SetInt(const std::string& key, int value);
+    /// A value that is not finite is refused with one error line (JSON cannot
+    /// hold it); the previous value stays.
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    /// Writes the file now; false on failure.
+    /// Writes the file now; false, with one error line, on failure.
     bool Save();
     const std::string& FilePath() const { return path; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
     void Changed();
     std::string path;
-    std::map<std::string, Value> values;
+    std::map<std::string, nlohmann::json> values;
 };
 
 /// The current engine's preferences.

@@ -31,8 +31,8 @@ struct Builder {
     bool Id(const Json& j, const std::string& at, Object* o) {
         auto it = j.find("id");
         if (it == j.end()) return true;
-        if (!it->is_number_integer()) return Fail(at + "/id", "expected an integer");
-        long long id = it->get<long long>();
+        long long id = 0;
+        if (!JsonToInteger(*it, id)) return Fail(at + "/id", IntegerProblem<long long>(*it));
         if (!ids.emplace(id, o).second) return Fail(at + "/id", "duplicate id " + std::to_string(id));
         return true;
     }
@@ -68,8 +68,8 @@ struct Builder {
                 int layer = LayerNames::Layer(it->get<std::string>());
                 if (layer < 0) return Fail(at + "/layer", "unknown layer \"" + it->get<std::string>() + "\"");
                 go.SetLayer(layer);
-            } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
-                go.SetLayer(it->get<int>());
+            } else if (int layer = -1; JsonToInteger(*it, layer) && layer >= 0 && layer < 32) {
+                go.SetLayer(layer);
             } else {
                 return Fail(at + "/layer", "expected a layer number 0..31 or name");
             }
@@ -194,11 +194,15 @@ bool SceneFile::Build(Engine& engine, std::string_view contentPath, std::vector<
         made.push_back(go);
     }
     JsonReader::RefResolver resolve = [&](const Json& v, std::string& problem) -> Object* {
-        if (v.is_number_integer()) {
-            auto it = b.ids.find(v.get<long long>());
+        if (v.is_number()) {
+            long long id = 0;
+            if (!JsonToInteger(v, id)) {
+                problem = IntegerProblem<long long>(v);
+                return nullptr;
+            }
+            auto it = b.ids.find(id);
             if (it == b.ids.end()) {
-                problem =
-                    "no object or component with id " + std::to_string(v.get<long long>()) + " in this file";
+                problem = "no object or component with id " + std::to_string(id) + " in this file";
                 return nullptr;
             }
             return it->second;

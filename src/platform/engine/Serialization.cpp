@@ -45,11 +45,10 @@ bool JsonReader::Numbers(const Json& j, int n, float* v, const std::string& at) 
         return false;
     }
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) {
-            Fail(at + "/" + std::to_string(i), "expected a number");
+        if (!JsonToFloat(j[static_cast<std::size_t>(i)], v[i])) {
+            Fail(at + "/" + std::to_string(i), FloatProblem(j[static_cast<std::size_t>(i)]));
             return false;
         }
-        v[i] = j[static_cast<std::size_t>(i)].get<float>();
     }
     return true;
 }
@@ -87,9 +86,9 @@ bool JsonReader::ParseColor(const Json& j, Color& c, const std::string& at) {
 }
 
 bool JsonReader::ParseMask(const Json& j, LayerMask& m, const std::string& at) {
-    if (j.is_number_integer()) {
-        long long v = j.get<long long>();
-        if (v < -2147483648LL || v > 0xFFFFFFFFLL) {
+    if (j.is_number()) {
+        long long v = 0;
+        if (!JsonToInteger(j, v) || v < -2147483648LL || v > 0xFFFFFFFFLL) {
             Fail(at, "layer mask out of 32 bits");
             return false;
         }
@@ -100,8 +99,11 @@ bool JsonReader::ParseMask(const Json& j, LayerMask& m, const std::string& at) {
         std::uint32_t bits = 0;
         for (std::size_t i = 0; i < j.size(); ++i) {
             const Json& e = j[i];
-            int layer = e.is_string() ? LayerNames::Layer(e.get<std::string>())
-                                      : (e.is_number_integer() ? e.get<int>() : -1);
+            int layer = -1;
+            if (e.is_string())
+                layer = LayerNames::Layer(e.get<std::string>());
+            else if (!JsonToInteger(e, layer))
+                layer = -1;
             if (layer < 0 || layer > 31) {
                 Fail(at + "/" + std::to_string(i), "expected a layer name or number 0..31");
                 return false;
@@ -122,9 +124,15 @@ std::string ToJsonString(const Object& object, const JsonWriter::RefWriter& writ
     return j.dump();
 }
 
+std::string FloatProblem(const Json& j) {
+    if (!j.is_number()) return "expected a number";
+    return "expected a finite number within float range, got " + j.dump();
+}
+
 bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file) {
     try {
-        out = Json::parse(text.begin(), text.end());
+        Json parsed = Json::parse(text.begin(), text.end());
+        out = std::move(parsed);
         return true;
     } catch (const Json::parse_error& e) {
         // Line and column of the byte where parsing stopped.
@@ -142,6 +150,16 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, std::string
         auto colon = what.rfind(": ");
         error = std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) +
                 ": malformed JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) + ")";
+        return false;
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is reported without a position.
+        std::string what = e.what();
+        auto bracket = what.find("] ");
+        error = std::string(file) + ": malformed JSON (" +
+                (bracket == std::string::npos ? what : what.substr(bracket + 2)) + ")";
+        return false;
+    } catch (const std::exception& e) {
+        error = std::string(file) + ": cannot parse JSON (" + e.what() + ")";
         return false;
     }
 }

@@ -4,9 +4,14 @@
 // remapping. Include this in the .cpp of every reflected type (GRAVIK_REGISTER
 // needs it), not in headers.
 
+#include <cmath>
+#include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +26,62 @@ namespace Platform {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+
+/// The whole number `j` holds when it fits T: an integer, or a number without a fraction ("3.0").
+/// False, with `out` unchanged, for anything else: a fraction, a value outside T's range (no
+/// wrapping, no clamping), a non-number. Every loader reads whole numbers through this.
+template <std::integral T>
+requires(!std::is_same_v<T, bool>) bool JsonToInteger(const nlohmann::json& j, T& out) {
+    if (j.is_number_unsigned()) {
+        std::uint64_t v = j.get<std::uint64_t>();
+        if (!std::in_range<T>(v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        std::int64_t v = j.get<std::int64_t>();
+        if (!std::in_range<T>(v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::trunc(d) != d) return false;
+    // Both bounds are exact in a double: the minimum is 0 or -2^n, the end is 2^n.
+    constexpr double lowest = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double end = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
+    if (d < lowest || d >= end) return false;
+    if constexpr (std::is_signed_v<T>)
+        out = static_cast<T>(static_cast<std::int64_t>(d));
+    else
+        out = static_cast<T>(static_cast<std::uint64_t>(d));
+    return true;
+}
+
+/// The number `j` holds when it is finite and within T's range (float or double). False, with
+/// `out` unchanged, otherwise.
+template <std::floating_point T> bool JsonToFloat(const nlohmann::json& j, T& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(d);
+    return true;
+}
+
+/// The problem text of a failed JsonToInteger<T>: "expected an integer" for a non-number, else
+/// "expected an integer from <min> to <max>, got <value>".
+template <std::integral T> std::string IntegerProblem(const nlohmann::json& j) {
+    if (!j.is_number()) return "expected an integer";
+    return "expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+           std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump();
+}
+
+/// The problem text of a failed JsonToFloat: "expected a number" for a non-number, else
+/// "expected a finite number within float range, got <value>".
+std::string FloatProblem(const nlohmann::json& j);
 
 /// A reflected struct that is not an engine Object.
 template <class T>
@@ -145,29 +206,34 @@ public:
                 auto v = EnumFromString<F>(j.get<std::string>());
                 if (!v) return Fail(at, "unknown value \"" + j.get<std::string>() + "\"");
                 if (!dry) f = *v;
-            } else if (j.is_number_integer()) {
-                if (!dry) f = static_cast<F>(j.get<long long>());
+            } else if (j.is_number()) {
+                std::underlying_type_t<F> v{};
+                if (!JsonToInteger(j, v)) return Fail(at, IntegerProblem<std::underlying_type_t<F>>(j));
+                if (!dry) f = static_cast<F>(v);
             } else {
                 return Fail(at, "expected an enumeration name or number");
             }
         } else if constexpr (std::is_integral_v<F>) {
-            if (!j.is_number_integer()) {
-                if (j.is_number_float() &&
-                    j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                    if (!dry) f = static_cast<F>(j.get<double>());
-                    return;
-                }
-                return Fail(at, "expected an integer");
-            }
-            if (!dry) f = static_cast<F>(j.get<long long>());
+            F v{};
+            if (!JsonToInteger(j, v)) return Fail(at, IntegerProblem<F>(j));
+            if (!dry) f = v;
         } else if constexpr (std::is_floating_point_v<F>) {
-            if (!j.is_number()) return Fail(at, "expected a number");
-            if (!dry) f = j.get<F>();
+            F v{};
+            if (!JsonToFloat(j, v)) return Fail(at, FloatProblem(j));
+            if (!dry) f = v;
         } else if constexpr (std::is_same_v<F, std::string>) {
             if (!j.is_string()) return Fail(at, "expected a string");
             if (!dry) f = j.get<std::string>();
-        } else if constexpr (std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3> || std::is_same_v<F, Vec4> ||
-                             std::is_same_v<F, glm::ivec2>) {
+        } else if constexpr (std::is_same_v<F, glm::ivec2>) {
+            if (!j.is_array() || j.size() != 2) return Fail(at, "expected an array of 2 whole numbers");
+            glm::ivec2 v{};
+            for (int i = 0; i < 2; ++i) {
+                const Json& e = j[static_cast<std::size_t>(i)];
+                if (!JsonToInteger(e, v[i]))
+                    return Fail(at + "/" + std::to_string(i), IntegerProblem<int>(e));
+            }
+            if (!dry) f = v;
+        } else if constexpr (std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3> || std::is_same_v<F, Vec4>) {
             constexpr int n = F::length();
             float v[4];
             if (!Numbers(j, n, v, at)) return;
@@ -362,6 +428,9 @@ template <PlainData T> std::string ToJsonString(const T& value) {
 /// location>: <problem>".
 bool FromJsonString(std::string_view text, Object& target, std::string& error,
                     std::string_view file = "<string>", const JsonReader::RefResolver& resolve = {});
+/// The one way into JSON text for every loader: parses `text` into `out` and never throws. False
+/// when the text is not JSON or holds a number no double can hold ("1e400"); `error` then reads
+/// "<file>:<line>:<column>: malformed JSON (...)" or "<file>: ..." and `out` is unchanged.
 bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file);
 /// Reads an already parsed object into `target`, all or nothing.
 bool ReadObject(const Json& j, Object& target, std::string& error, std::string_view location,

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/Serialization.h"
 
 namespace Platform {
 
@@ -19,8 +20,9 @@ std::string Where(std::size_t index, std::string_view member) {
 } // namespace
 
 bool InputScript::Parse(std::string_view text, InputScript& out, std::string& error) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    nlohmann::json root;
+    std::string parseError;
+    if (!ParseJson(text, root, parseError, "")) {
         error = "not valid JSON";
         return false;
     }
@@ -47,27 +49,24 @@ bool InputScript::Parse(std::string_view text, InputScript& out, std::string& er
         if (hasTime == hasFrame) return fail({}, "expected exactly one of \"time\" and \"frame\"");
         if (hasTime) {
             const auto& t = e["time"];
-            if (!t.is_number() || t.get<double>() < 0)
+            if (!JsonToFloat(t, ev.time) || ev.time < 0)
                 return fail("time", "expected a non-negative number of seconds");
-            ev.time = t.get<double>();
             if (ev.time < lastTime)
                 return fail("time",
                             fmt::format("{} is earlier than a previous event ({})", ev.time, lastTime));
             lastTime = ev.time;
         } else {
             const auto& f = e["frame"];
-            if (!f.is_number_integer() || f.get<std::int64_t>() < 0)
+            if (!JsonToInteger(f, ev.frame) || ev.frame < 0)
                 return fail("frame", "expected a non-negative integer");
-            ev.frame = f.get<std::int64_t>();
             if (ev.frame < lastFrame)
                 return fail("frame",
                             fmt::format("{} is earlier than a previous event ({})", ev.frame, lastFrame));
             lastFrame = ev.frame;
         }
-        if (!e.contains("finger") || !e["finger"].is_number_integer() ||
-            e["finger"].get<std::int64_t>() < 0 || e["finger"].get<std::int64_t>() > 1000)
+        if (!e.contains("finger") || !JsonToInteger(e["finger"], ev.finger) || ev.finger < 0 ||
+            ev.finger > 1000)
             return fail("finger", "expected an integer from 0 to 1000");
-        ev.finger = e["finger"].get<int>();
         if (!e.contains("phase") || !e["phase"].is_string())
             return fail("phase", "expected \"Began\", \"Moved\", \"Ended\" or \"Canceled\"");
         std::string phase = e["phase"].get<std::string>();
@@ -80,13 +79,16 @@ bool InputScript::Parse(std::string_view text, InputScript& out, std::string& er
         else if (phase == "Canceled")
             ev.phase = TouchPhase::Canceled;
         else
-            return fail(
-                "phase",
-                fmt::format("unknown phase \"{}\" (expected Began, Moved, Ended or Canceled)", phase));
-        for (const char* axis : {"x", "y"}) {
-            if (!e.contains(axis) || !e[axis].is_number()) return fail(axis, "expected a number of pixels");
+            return fail("phase",
+                        // Quoted as JSON, so a control character in it cannot break the line.
+                        fmt::format("unknown phase {} (expected Began, Moved, Ended or Canceled)",
+                                    nlohmann::json(phase).dump(-1, ' ', true,
+                                                               nlohmann::json::error_handler_t::replace)));
+        for (int axis = 0; axis < 2; ++axis) {
+            const char* name = axis == 0 ? "x" : "y";
+            if (!e.contains(name) || !JsonToFloat(e[name], ev.position[axis]))
+                return fail(name, "expected a number of pixels");
         }
-        ev.position = {e["x"].get<float>(), e["y"].get<float>()};
         if (ev.phase == TouchPhase::Began) {
             if (!down.insert(ev.finger).second)
                 return fail("phase", fmt::format("finger {} is already down", ev.finger));

@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -15,18 +16,25 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
                    path);
         return false;
     }
-    std::string temp = path + ".tmp";
-    if (!stbi_write_png(temp.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        Log::Error("Screenshot: cannot write '{}'", path);
-        return false;
-    }
+    // Encoded in memory and written like every other file: whole or not at all. The folder must
+    // exist; a screenshot does not make folders.
     std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        Log::Error("Screenshot: cannot write '{}'", path);
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+        Log::Error("Screenshot: cannot write '{}': no folder '{}'", path, parent.string());
         return false;
     }
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        Log::Error("Screenshot: cannot encode '{}'", path);
+        return false;
+    }
+    // A failed write has logged its one line.
+    if (!Files::WriteAtomic(path, png)) return false;
     return true;
 }
 

@@ -65,6 +65,29 @@ std::vector<std::uint8_t> WavHeader(std::uint16_t kind, std::uint16_t channels, 
     return b;
 }
 
+// One Ogg page holding a Vorbis identification header (mono, 22050 Hz) whose granule
+// position, the clip's length in sample frames, is `granule`.
+std::vector<std::uint8_t> OggPage(std::uint64_t granule) {
+    std::vector<std::uint8_t> b = Bytes(std::string("OggS\x00\x02", 6));
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(granule >> (8 * i)));
+    b.resize(26, 0); // serial number, page number, checksum
+    b.push_back(1);  // one segment
+    b.push_back(30); // of 30 bytes
+    std::vector<std::uint8_t> packet =
+        Bytes(std::string("\x01vorbis\x00\x00\x00\x00\x01\x22\x56\x00\x00", 16));
+    packet.resize(30, 0);
+    b.insert(b.end(), packet.begin(), packet.end());
+    return b;
+}
+
+TEST(AudioClipTest, OggLengthComesFromTheLastGranulePosition) {
+    std::string error;
+    auto clip = AudioClip::FromBytes(OggPage(44100), error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Frequency(), 22050);
+    EXPECT_DOUBLE_EQ(clip->Length(), 2.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, AudioClipBadBytesTest,
     ::testing::Values(BadCase{"Text", Bytes("just some text"), "not a WAV or Ogg Vorbis file"},
@@ -75,7 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"NoChannels", WavHeader(1, 0, 8000), "impossible format"},
                       BadCase{"AbsurdRate", WavHeader(1, 1, 5), "impossible format"},
                       BadCase{"OggWithoutVorbis", Bytes(std::string("OggS") + std::string(40, '\0')),
-                              "does not hold Vorbis"}),
+                              "does not hold Vorbis"},
+                      // A chunk size that wraps a 32-bit walk back to where it started.
+                      BadCase{"ChunkSizeWrapsAround",
+                              Bytes(std::string("RIFF\x0c\x00\x00\x00WAVEjunk\xf8\xff\xff\xff", 20)),
+                              "no format or no data"},
+                      BadCase{"ChunkPastTheEnd",
+                              Bytes(std::string("RIFF\x0c\x00\x00\x00WAVEjunk\x10\x00\x00\x00"
+                                                "abcd",
+                                                24)),
+                              "no format or no data"},
+                      BadCase{"OggGranuleAtTwoPow63", OggPage(1ull << 63), "impossible length"},
+                      BadCase{"OggGranuleJustBelowAllOnes", OggPage(~1ull), "impossible length"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AudioClipTest, ClipsMadeFromSamplesKnowTheirLength) {

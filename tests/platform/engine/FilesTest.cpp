@@ -1,5 +1,7 @@
 #include "platform/engine/Files.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Prefs.h"
@@ -61,6 +63,47 @@ TEST_F(FilesTest, MalformedPreferencesFileStartsEmptyWithOneError) {
     RestartEngine();
     EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json"), 1);
     EXPECT_FALSE(Prefs::HasKey("anything"));
+}
+
+TEST_F(FilesTest, PreferencesKeepValuesTheyCannotReadExactlyAsTheFileHeldThem) {
+    const std::string text =
+        R"({"big":4294967297,"huge":18446744073709551615,"musicVolume":1e39,"neg":-2147483649,"on":true})";
+    ASSERT_TRUE(Files::WriteAtomic(dataDir.File("prefs.json"), text));
+    RestartEngine();
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("big", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("neg", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("musicVolume", 0.5f), 0.5f);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 3) << "each refused read says why";
+    EXPECT_TRUE(Prefs::HasKey("on"));
+    Prefs::SetInt("SessionCount", 1);
+    std::string after;
+    ASSERT_TRUE(Files::ReadText(dataDir.File("prefs.json"), after));
+    EXPECT_EQ(
+        after,
+        R"({"SessionCount":1,"big":4294967297,"huge":18446744073709551615,"musicVolume":1e+39,"neg":-2147483649,"on":true})");
+}
+
+TEST_F(FilesTest, PreferencesRefuseNonFiniteFloatsAndRoundTripFiniteOnes) {
+    Prefs::SetFloat("Volume", 0.1f);
+    Prefs::SetFloat("Max", 3.4028235e38f);
+    LogCapture log;
+    Prefs::SetFloat("Volume", std::numeric_limits<float>::infinity());
+    Prefs::SetFloat("Nan", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
+    RestartEngine();
+    EXPECT_EQ(Prefs::GetFloat("Volume"), 0.1f);
+    EXPECT_EQ(Prefs::GetFloat("Max"), 3.4028235e38f);
+    EXPECT_FALSE(Prefs::HasKey("Nan"));
+}
+
+TEST_F(FilesTest, PreferencesThatCannotBeWrittenSaySo) {
+    Prefs::SetInt("A", 1);
+    LogCapture log;
+    Files::FailWritesAfterForTesting(0);
+    EXPECT_FALSE(Prefs::Save());
+    Files::FailWritesAfterForTesting(-1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Prefs: cannot save " + dataDir.File("prefs.json")), 1);
 }
 
 } // namespace

@@ -124,16 +124,107 @@ TEST_P(MalformedInput, NamesFileAndLocationAndLeavesTargetUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedInput,
-    ::testing::Values(BadCase{R"({"number": 1, "text": 5})", "/text: expected a string"},
-                      BadCase{R"({"number": "x"})", "/number: expected an integer"},
-                      BadCase{R"({"numbers": [1, 2, "three"]})", "/numbers/2: expected an integer"},
-                      BadCase{R"({"v3": [1, 2]})", "/v3: expected an array of 3 numbers"},
-                      BadCase{R"({"mood": "Furious"})", "/mood: unknown value \"Furious\""},
-                      BadCase{R"({"nestedList": [{"count": true}]})",
-                              "/nestedList/0/count: expected an integer"},
-                      BadCase{R"({"tint": "#12345"})", "/tint: expected a colour"},
-                      BadCase{R"({"mask": ["NoSuchLayer"]})", "/mask/0: expected a layer name"},
-                      BadCase{"{\"number\": 1,\n \"text\": }", "data/thing.json:2:10: malformed JSON"}));
+    ::testing::Values(
+        BadCase{R"({"number": 1, "text": 5})", "/text: expected a string"},
+        BadCase{R"({"number": "x"})", "/number: expected an integer"},
+        BadCase{R"({"numbers": [1, 2, "three"]})", "/numbers/2: expected an integer"},
+        BadCase{R"({"v3": [1, 2]})", "/v3: expected an array of 3 numbers"},
+        BadCase{R"({"mood": "Furious"})", "/mood: unknown value \"Furious\""},
+        BadCase{R"({"nestedList": [{"count": true}]})", "/nestedList/0/count: expected an integer"},
+        BadCase{R"({"tint": "#12345"})", "/tint: expected a colour"},
+        BadCase{R"({"mask": ["NoSuchLayer"]})", "/mask/0: expected a layer name"},
+        BadCase{"{\"number\": 1,\n \"text\": }", "data/thing.json:2:10: malformed JSON"},
+        BadCase{R"({"number": 2147483648})",
+                "/number: expected an integer from -2147483648 to 2147483647, got 2147483648"},
+        BadCase{R"({"numbers": [1, 1e300]})", "/numbers/1: expected an integer from"},
+        BadCase{R"({"number": 0.5})", "/number: expected an integer from"},
+        BadCase{R"({"ratio": 1e39})", "/ratio: expected a finite number within float range"},
+        BadCase{R"({"v3": [1, 2, -1e39]})", "/v3/2: expected a finite number within float range"},
+        BadCase{R"({"mood": 4294967296})", "/mood: expected an integer from"},
+        BadCase{R"({"mask": 8589934593})", "/mask: layer mask out of 32 bits"},
+        BadCase{R"({"mask": [4294967297]})", "/mask/0: expected a layer name"},
+        BadCase{R"({"number": 1e400})", "data/thing.json: malformed JSON (number overflow"}));
+
+// Whole numbers are read exactly or not at all, for every integer width a field may have.
+struct IntegerCase {
+    const char* name;
+    const char* json;
+    bool fitsInt;
+    bool fitsInt64;
+    bool fitsUint32;
+    long long value; ///< when it fits an int64
+};
+
+class IntegerRange : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(IntegerRange, ReadsExactlyOrRefuses) {
+    const IntegerCase& c = GetParam();
+    Json j;
+    std::string error;
+    ASSERT_TRUE(ParseJson(c.json, j, error, "number")) << error;
+    int i = 7;
+    long long l = 7;
+    std::uint32_t u = 7;
+    EXPECT_EQ(JsonToInteger(j, i), c.fitsInt);
+    EXPECT_EQ(JsonToInteger(j, l), c.fitsInt64);
+    EXPECT_EQ(JsonToInteger(j, u), c.fitsUint32);
+    EXPECT_EQ(i, c.fitsInt ? c.value : 7) << "an integer that does not fit leaves the field as it was";
+    EXPECT_EQ(l, c.fitsInt64 ? c.value : 7);
+    EXPECT_EQ(u, c.fitsUint32 ? static_cast<std::uint32_t>(c.value) : 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, IntegerRange,
+    ::testing::Values(IntegerCase{"Zero", "0", true, true, true, 0},
+                      IntegerCase{"IntMax", "2147483647", true, true, true, 2147483647},
+                      IntegerCase{"IntMin", "-2147483648", true, true, false, -2147483648LL},
+                      IntegerCase{"IntMaxPlusOne", "2147483648", false, true, true, 2147483648LL},
+                      IntegerCase{"IntMinMinusOne", "-2147483649", false, true, false, -2147483649LL},
+                      IntegerCase{"Uint32PlusTwo", "4294967297", false, true, false, 4294967297LL},
+                      IntegerCase{"Int64Max", "9223372036854775807", false, true, false,
+                                  9223372036854775807LL},
+                      IntegerCase{"Uint64Max", "18446744073709551615", false, false, false, 0},
+                      IntegerCase{"WholeFloat", "-3.0", true, true, false, -3},
+                      IntegerCase{"ThreeE9", "3e9", false, true, true, 3000000000LL},
+                      IntegerCase{"OneE10", "1e10", false, true, false, 10000000000LL},
+                      IntegerCase{"TwoPow63", "9223372036854775808.0", false, false, false, 0},
+                      IntegerCase{"OneE300", "1e300", false, false, false, 0},
+                      IntegerCase{"Fraction", "0.5", false, false, false, 0},
+                      IntegerCase{"Text", "\"1\"", false, false, false, 0},
+                      IntegerCase{"Boolean", "true", false, false, false, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(JsonNumbers, FloatsMustBeFiniteAndInRange) {
+    auto read = [](const char* text, float& f) {
+        Json j;
+        std::string error;
+        return ParseJson(text, j, error, "number") && JsonToFloat(j, f);
+    };
+    float f = 7;
+    EXPECT_TRUE(read("3.4028234e38", f));
+    EXPECT_FLOAT_EQ(f, 3.4028234e38f);
+    EXPECT_TRUE(read("-12", f));
+    EXPECT_EQ(f, -12.0f);
+    f = 7;
+    EXPECT_FALSE(read("1e39", f));
+    EXPECT_FALSE(read("-1e39", f));
+    EXPECT_FALSE(read("null", f));
+    EXPECT_EQ(f, 7.0f);
+    double d = 0;
+    Json big = 1e300;
+    EXPECT_TRUE(JsonToFloat(big, d));
+    EXPECT_EQ(d, 1e300);
+}
+
+TEST(JsonNumbers, ParseNeverThrows) {
+    for (const char* text : {"1e400", "-1e400", "[1e999999]", "{\"a\":1e400}", "\"\\ud800\"", "{", ""}) {
+        Json j = 5;
+        std::string error;
+        EXPECT_FALSE(ParseJson(text, j, error, "f.json")) << text;
+        EXPECT_EQ(error.rfind("f.json", 0), 0u) << error;
+        EXPECT_EQ(j, Json(5)) << "unchanged";
+    }
+}
 
 TEST_F(SerializationTest, DataAssetsLoadByResourceNameAndBadFilesFailOnce) {
     auto* palette = Resources::Load<EngineTests::Palette>("Palette");

@@ -201,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "entry 2 (/1/phase): finger 0 is already down"},
         BadScript{R"([{"time": 1, "finger": 0, "phase": "Began", "x": 1, "y": 2},
                       {"time": 0.5, "finger": 0, "phase": "Ended", "x": 1, "y": 2}])",
-                  "entry 2 (/1/time): 0.5 is earlier than a previous event (1)"}));
+                  "entry 2 (/1/time): 0.5 is earlier than a previous event (1)"},
+        BadScript{"[{\"time\": 0, \"finger\": 0, \"phase\": \"Be\\ngan\\u0000\", \"x\": 1, \"y\": 2}]",
+                  "entry 1 (/0/phase): unknown phase \"Be\\ngan\\u0000\" (expected Began, Moved, Ended or "
+                  "Canceled)"},
+        BadScript{R"([{"time": 0, "finger": 4294967296, "phase": "Began", "x": 1, "y": 2}])",
+                  "entry 1 (/0/finger): expected an integer from 0 to 1000"},
+        BadScript{R"([{"time": 0, "finger": 0, "phase": "Began", "x": 1e39, "y": 2}])",
+                  "entry 1 (/0/x): expected a number of pixels"},
+        BadScript{R"([{"time": 1e400, "finger": 0, "phase": "Began", "x": 1, "y": 2}])", "not valid JSON"}));
 
 } // namespace
