@@ -1,5 +1,6 @@
 #include "platform/engine/Files.h"
 
+#include <filesystem>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,55 @@ TEST_F(FilesTest, MalformedPreferencesFileStartsEmptyWithOneError) {
     RestartEngine();
     EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json"), 1);
     EXPECT_FALSE(Prefs::HasKey("anything"));
+}
+
+TEST_F(FilesTest, OneProcessHoldsADataFolderAndLeftoverTemporaryFilesGo) {
+    std::string folder = dataDir.File("data");
+    ASSERT_TRUE(Files::EnsureDirectory(folder));
+    ASSERT_TRUE(Files::WriteAtomic(folder + "/DefaultPlayerProgress.save.tmp-123-abcdef", "{\"lev"));
+    ASSERT_TRUE(Files::WriteAtomic(folder + "/DefaultPlayerProgress.save", "{\"level\":2}"));
+    DirectoryLock first;
+    std::string error;
+    ASSERT_TRUE(first.Acquire(folder, error)) << error;
+    EXPECT_FALSE(Files::Exists(folder + "/DefaultPlayerProgress.save.tmp-123-abcdef"));
+    EXPECT_TRUE(Files::Exists(folder + "/DefaultPlayerProgress.save"));
+
+    DirectoryLock second;
+    EXPECT_FALSE(second.Acquire(folder, error));
+    EXPECT_EQ(error, "'" + folder + "' is in use by another gravik process");
+    first.Release();
+    EXPECT_TRUE(second.Acquire(folder, error)) << error;
+}
+
+TEST_F(FilesTest, ADataFolderThatCannotBeWrittenIsRefusedAtOnce) {
+    DirectoryLock lock;
+    std::string error;
+    EXPECT_FALSE(lock.Acquire("/proc", error));
+    EXPECT_EQ(error.rfind("cannot write in '/proc'", 0), 0u) << error;
+    ASSERT_TRUE(Files::WriteAtomic(dataDir.File("plain"), "x"));
+    EXPECT_FALSE(lock.Acquire(dataDir.File("plain"), error));
+    EXPECT_EQ(error, "'" + dataDir.File("plain") + "' is not a folder");
+    EXPECT_FALSE(lock.Held());
+}
+
+TEST_F(FilesTest, WritesLeaveNoTemporaryFileBehind) {
+    std::string path = dataDir.File("many/file.json");
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(Files::WriteAtomic(path, std::to_string(i)));
+    Files::FailWritesAfterForTesting(1);
+    {
+        LogCapture log;
+        EXPECT_FALSE(Files::WriteAtomic(path, "lost"));
+    }
+    Files::FailWritesAfterForTesting(-1);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir.File("many"))) {
+        ++entries;
+        EXPECT_FALSE(Files::IsTemporaryName(entry.path().filename().string())) << entry.path();
+    }
+    EXPECT_EQ(entries, 1);
+    std::string text;
+    ASSERT_TRUE(Files::ReadText(path, text));
+    EXPECT_EQ(text, "19");
 }
 
 TEST_F(FilesTest, PreferencesKeepValuesTheyCannotReadExactlyAsTheFileHeldThem) {
