@@ -42,15 +42,13 @@ void CameraManager::Awake() {
     if (!camera) camera = GetGameObject().GetComponent<RealCamera>();
     if (!brain) brain = GetGameObject().GetComponent<CameraBrain>();
     Engine& engine = Engine::Current();
-    shakeHook = engine.AddHook(EngineStage::AfterLate, CameraRig::hookOrder + shakeHookOrder, [this] {
+    shakeHook = engine.AddHook(EngineStage::AfterLate, HookOrder::CameraShakes, [this] {
         if (IsActiveAndEnabled()) ComposeShakes();
     });
 }
 
 void CameraManager::OnDestroy() {
-    if (shakeHook)
-        if (Engine* engine = Engine::CurrentOrNull()) engine->RemoveHook(shakeHook);
-    shakeHook = 0;
+    shakeHook.Reset();
     if (existing.Get() == this) existing.Reset();
     Base::OnDestroy();
 }

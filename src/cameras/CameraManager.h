@@ -35,8 +35,6 @@ class CameraManager final : public Core::DesignPatterns::Singleton<CameraManager
 public:
     using Callback = std::function<void()>;
     static constexpr float noLimit = std::numeric_limits<float>::infinity();
-    /// Shakes compose after the rig has posed the camera.
-    static constexpr int shakeHookOrder = 100;
 
     Platform::Ref<RealCamera> camera;
     Platform::Ref<Platform::CameraBrain> brain;
@@ -117,7 +115,7 @@ private:
     std::unique_ptr<CameraTransition> retired;
     Platform::Ref<ManagedCameraType> currentManagedCamera;
     std::vector<Platform::Ref<ManagedCameraType>> managedCameras;
-    Platform::Engine::HookId shakeHook = 0;
+    Platform::HookHandle shakeHook;
     static inline Platform::Ref<CameraManager> existing;
 };
 

@@ -7,7 +7,7 @@
 namespace Platform {
 
 AnimationSystem::AnimationSystem(Engine& e) : engine(e) {
-    engine.AddHook(EngineStage::Animation, 0, [this] { Tick(); });
+    tickHook = engine.AddHook(EngineStage::Animation, HookOrder::Animators, [this] { Tick(); });
 }
 
 AnimationSystem::~AnimationSystem() = default;

@@ -54,6 +54,7 @@ private:
     template <class T> static void Compact(Registry<T>& r);
 
     Engine& engine;
+    HookHandle tickHook;
     Registry<Animator> animators;
     Registry<ParticleSystem> particles;
     Registry<TimelinePlayer> timelines;

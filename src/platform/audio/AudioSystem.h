@@ -87,6 +87,7 @@ private:
     void StopAll();
 
     Engine& engine;
+    HookHandle tickHook;
     std::unique_ptr<AudioOutput> output;
     std::vector<Voice> voices;
     float listenerVolume = 1;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -94,6 +95,7 @@ void Engine::QueueStart(Component& c) {
 }
 
 void Engine::MergePending(TickList& list) {
+    if (!GRAVIK_ASSERT(walkDepth == 0, "component lists change only between walks")) return;
     if (list.holes) {
         std::erase_if(list.ticks, [](const Tick& t) { return !Object::Resolve(t.id); });
         list.holes = false;
@@ -141,29 +143,68 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunStage(EngineStage stage) {
-    auto& list = hooks[static_cast<std::size_t>(stage)];
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (!list[i].removed) {
-            // Copy the callable: a hook may add hooks and reallocate the list.
-            auto fn = list[i].fn;
-            fn();
-        }
+    HookList& list = hooks[static_cast<std::size_t>(stage)];
+    ++list.running;
+    // Indexing, not iterators: hooks added now go to `pending`, so `hooks` never reallocates
+    // during the walk, and a removed hook is only flagged until the walk ends.
+    for (std::size_t i = 0; i < list.hooks.size(); ++i)
+        if (!list.hooks[i].removed) list.hooks[i].fn();
+    if (--list.running == 0) MergePendingHooks(list);
 }
 
-Engine::HookId Engine::AddHook(EngineStage stage, int order, std::function<void()> fn) {
-    auto& list = hooks[static_cast<std::size_t>(stage)];
+void Engine::MergePendingHooks(HookList& list) {
+    if (list.holes) {
+        std::erase_if(list.hooks, [](const Hook& h) { return h.removed; });
+        list.holes = false;
+    }
+    for (Hook& h : list.pending) {
+        if (h.removed) continue;
+        auto at = std::upper_bound(list.hooks.begin(), list.hooks.end(), h.order,
+                                   [](int o, const Hook& x) { return o < x.order; });
+        list.hooks.insert(at, std::move(h));
+    }
+    list.pending.clear();
+}
+
+HookHandle Engine::AddHook(EngineStage stage, int order, std::function<void()> fn) {
+    HookList& list = hooks[static_cast<std::size_t>(stage)];
     HookId id = nextHook++;
-    auto at =
-        std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& h) { return o < h.order; });
-    list.insert(at, Hook{id, order, std::move(fn)});
-    return id;
+    Hook hook{id, order, std::move(fn)};
+    if (list.running > 0) {
+        list.pending.push_back(std::move(hook));
+    } else {
+        auto at = std::upper_bound(list.hooks.begin(), list.hooks.end(), order,
+                                   [](int o, const Hook& h) { return o < h.order; });
+        list.hooks.insert(at, std::move(hook));
+    }
+    return HookHandle(*this, id);
 }
 
 void Engine::RemoveHook(HookId id) {
-    for (auto& list : hooks) std::erase_if(list, [&](const Hook& h) { return h.id == id; });
+    for (HookList& list : hooks) {
+        for (Hook& h : list.pending)
+            if (h.id == id) h.removed = true;
+        for (Hook& h : list.hooks) {
+            if (h.id != id || h.removed) continue;
+            if (list.running > 0) {
+                // Keep the callable alive: it may be the one running now.
+                h.removed = true;
+                list.holes = true;
+            } else {
+                std::erase_if(list.hooks, [&](const Hook& x) { return x.id == id; });
+            }
+            return;
+        }
+    }
+}
+
+void HookHandle::Reset() {
+    if (engine) engine->RemoveHook(id);
+    Release();
 }
 
 void Engine::Frame(float realDelta) {
+    if (!GRAVIK_ASSERT(!time.inFrame, "a frame cannot run inside another frame")) return;
     if (realDelta < 0 || !std::isfinite(realDelta)) realDelta = 0;
     time.realtime += realDelta;
     time.unscaledDeltaTime = std::min(realDelta, time.maximumDeltaTime);
@@ -330,7 +371,9 @@ void Engine::FreeTree(GameObject& go) {
     go.transform->children.clear();
     go.transform->parent = nullptr;
     std::size_t index = go.storeIndex;
-    assert(index < objects.size() && objects[index].get() == &go);
+    if (!GRAVIK_ASSERT(index < objects.size() && objects[index].get() == &go,
+                       "a freed object must be in the engine's store at its index"))
+        return;
     if (index + 1 != objects.size()) {
         objects[index] = std::move(objects.back());
         objects[index]->storeIndex = index;

@@ -35,6 +35,58 @@ enum class EngineStage {
     EndOfFrame,  ///< after rendering, before destroyed objects are swept
 };
 
+/// The order of every built-in stage hook, in one place so the frame can be read top-down.
+/// Lower runs first within a stage; game code that adds a hook picks an order relative to these.
+namespace HookOrder {
+inline constexpr int TweenFrameCounter = -10000; ///< Input: counts frames for the tweens
+inline constexpr int InputTouches = -1000;       ///< Input: builds the frame's touch list
+inline constexpr int CanvasPointers = -900;      ///< Input: raycasts touches into the canvas
+inline constexpr int PhysicsStep = 0;            ///< FixedStep: steps the collision world
+inline constexpr int Tweens = 0;                 ///< AfterUpdate: advances every tween
+inline constexpr int Animators = 0;              ///< Animation: timelines, animators, IK, particles
+inline constexpr int CharacterPoses = 500;       ///< Animation: poses characters from animators
+inline constexpr int CameraRig = 0;              ///< AfterLate: brains pick and pose cameras
+inline constexpr int CameraShakes = 100;         ///< AfterLate: shakes composed into the view
+inline constexpr int Visibility = 0;             ///< Render: visibility callbacks (also headless)
+inline constexpr int Draw = 0;                   ///< Render: draws the frame
+inline constexpr int Audio = 0;                  ///< EndOfFrame: advances the voices
+} // namespace HookOrder
+
+class Engine;
+
+/// Owns one stage hook: the hook is removed when the handle is destroyed, reset or moved over.
+/// Move-only. A handle must not outlive the engine that made it.
+class [[nodiscard]] HookHandle {
+public:
+    HookHandle() = default;
+    HookHandle(Engine& engine, std::uint64_t id) : engine(&engine), id(id) {}
+    HookHandle(HookHandle&& other) noexcept : engine(other.engine), id(other.id) { other.Release(); }
+    HookHandle& operator=(HookHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            engine = other.engine;
+            id = other.id;
+            other.Release();
+        }
+        return *this;
+    }
+    HookHandle(const HookHandle&) = delete;
+    HookHandle& operator=(const HookHandle&) = delete;
+    ~HookHandle() { Reset(); }
+
+    /// Removes the hook now (safe while its stage runs: it is not called again).
+    void Reset();
+    explicit operator bool() const { return engine != nullptr; }
+
+private:
+    void Release() {
+        engine = nullptr;
+        id = 0;
+    }
+    Engine* engine = nullptr;
+    std::uint64_t id = 0;
+};
+
 /// A per-engine service created on first use with Engine::Get<T>() (T has a
 /// constructor taking Engine&). Destroyed with the engine, after every object,
 /// in reverse creation order.
@@ -51,6 +103,11 @@ struct EngineConfig {
     bool developmentBuild = true;
     /// Keep preferences in memory only (tests that do not care about files).
     bool volatilePrefs = false;
+    /// Open the sound device at start-up (a windowed run of the application); otherwise the
+    /// audio service plays on a silent output that only records.
+    bool openAudioDevice = false;
+    /// A scripted-input file to play from the first frame (the application's --input-script).
+    std::string inputScript;
 };
 
 /// Owns every object, scene, asset and per-engine service, and runs the frame.
@@ -116,9 +173,13 @@ public:
     }
 
     using HookId = std::uint64_t;
-    /// Runs `fn` at `stage` every frame (every fixed step for FixedStep), lower
-    /// `order` first.
-    HookId AddHook(EngineStage stage, int order, std::function<void()> fn);
+    /// Runs `fn` at `stage` every frame (every fixed step for FixedStep), lower `order` first,
+    /// equal orders in the order they were added (see HookOrder for the built-in ones). A hook
+    /// added while its stage runs is first called at the stage's next run; a hook removed while
+    /// its stage runs is not called again, and the other hooks of the stage still run once.
+    /// The hook lives as long as the returned handle.
+    [[nodiscard]] HookHandle AddHook(EngineStage stage, int order, std::function<void()> fn);
+    /// Removes a hook by id (what HookHandle does); unknown ids are ignored.
     void RemoveHook(HookId id);
 
     /// Every live object, including inactive ones and prefab templates.
@@ -157,6 +218,13 @@ private:
         std::function<void()> fn;
         bool removed = false;
     };
+    struct HookList {
+        std::vector<Hook> hooks;
+        std::vector<Hook> pending; ///< added while the stage ran; merged after it
+        int running = 0;
+        bool holes = false; ///< removed entries left in `hooks` while the stage ran
+    };
+    void MergePendingHooks(HookList& list);
     void Walk(TickList& list, void (Component::*hook)());
     void MergePending(TickList& list);
     void RunStarts();
@@ -186,7 +254,7 @@ private:
     TickList fixedList, updateList, lateList;
     std::vector<ObjectId> startQueue;
     std::vector<ObjectId> destroyQueue;
-    std::vector<std::vector<Hook>> hooks;
+    std::vector<HookList> hooks;
     HookId nextHook = 1;
     std::uint64_t nextSerial = 1;
     int walkDepth = 0;

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <vector>
 
+#include "platform/engine/Assert.h"
+
 namespace Platform {
 
 namespace {
@@ -41,7 +43,9 @@ Object::Object() : instanceId(Table().nextInstanceId++) {
 
 Object::~Object() {
     ObjectTable& t = Table();
-    assert(id.index < t.slots.size() && t.slots[id.index].object == this);
+    if (!GRAVIK_ASSERT(id.index < t.slots.size() && t.slots[id.index].object == this,
+                       "an object's handle slot must hold that object"))
+        return;
     ObjectTable::Slot& slot = t.slots[id.index];
     slot.object = nullptr;
     // Bump now so that stale handles stop resolving even before the slot is

@@ -40,7 +40,6 @@ class InputSystem final : public EngineSubsystem {
 public:
     static constexpr int maxFingers = 16;
     static constexpr std::int64_t mouseRawId = -1;
-    static constexpr int inputStageOrder = -1000;
     static constexpr float multiTapTime = 0.3f;
 
     explicit InputSystem(Engine& engine);
@@ -124,7 +123,7 @@ private:
     int SlotOf(std::int64_t rawId) const;
 
     Engine& engine;
-    Engine::HookId hook = 0;
+    HookHandle hook;
     std::vector<RawEvent> queue, working;
     std::array<Slot, maxFingers> slots{};
     std::vector<int> order; ///< used slots, in the order their fingers went down

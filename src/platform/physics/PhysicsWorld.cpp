@@ -435,11 +435,12 @@ PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner), impl(std::make_unique
         layers->ApplyNames();
         layers->ApplyMatrix(*this);
     }
-    stepHook = engine.AddHook(EngineStage::FixedStep, 0, [this] { Step(engine.TimeData().fixedDeltaTime); });
+    stepHook = engine.AddHook(EngineStage::FixedStep, HookOrder::PhysicsStep,
+                              [this] { Step(engine.TimeData().fixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    engine.RemoveHook(stepHook);
+    stepHook.Reset();
     // Whatever is still registered (objects normally leave first) is let go without touching it.
     for (int i = impl->world.getNumCollisionObjects() - 1; i >= 0; --i)
         impl->world.removeCollisionObject(impl->world.getCollisionObjectArray()[i]);

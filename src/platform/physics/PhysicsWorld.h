@@ -189,7 +189,7 @@ private:
 
     Engine& engine;
     std::unique_ptr<Impl> impl;
-    Engine::HookId stepHook = 0;
+    HookHandle stepHook;
     bool queriesHitTriggers = true;
     Vec3 gravity{0, -9.81f, 0};
     std::uint32_t ignoreMatrix[32] = {};

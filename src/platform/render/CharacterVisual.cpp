@@ -198,12 +198,12 @@ void CharacterVisual::Pose() {
 }
 
 CharacterPoser::CharacterPoser(Engine& e) : engine(e) {
-    hook = engine.AddHook(EngineStage::Animation, stageOrder, [this] { PoseAll(); });
+    hook = engine.AddHook(EngineStage::Animation, HookOrder::CharacterPoses, [this] { PoseAll(); });
 }
 
 CharacterPoser::~CharacterPoser() {
     for (CharacterVisual* v : visuals) v->poserIndex = -1;
-    engine.RemoveHook(hook);
+    hook.Reset();
 }
 
 void CharacterPoser::Add(CharacterVisual& visual) {

@@ -67,7 +67,6 @@ private:
 /// Poses every enabled CharacterVisual once per frame, after the animation pass.
 class CharacterPoser : public EngineSubsystem {
 public:
-    static constexpr int stageOrder = 500;
     explicit CharacterPoser(Engine& engine);
     ~CharacterPoser() override;
     void Add(CharacterVisual& visual);
@@ -77,7 +76,7 @@ public:
 
 private:
     Engine& engine;
-    Engine::HookId hook = 0;
+    HookHandle hook;
     std::vector<CharacterVisual*> visuals;
 };
 

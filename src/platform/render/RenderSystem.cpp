@@ -66,7 +66,7 @@ const Material& DefaultMaterial() {
 RenderSystem::RenderSystem(Engine& e) : engine(e) {
     // Without a GPU the world is not drawn, but what the camera sees is still told, so that a run
     // behaves the same with and without a window.
-    visibilityHook = engine.AddHook(EngineStage::Render, 0, [this] {
+    visibilityHook = engine.AddHook(EngineStage::Render, HookOrder::Visibility, [this] {
         if (gpu) return;
         const ScreenState& screen = engine.ScreenData();
         UpdateVisibility(
@@ -76,8 +76,8 @@ RenderSystem::RenderSystem(Engine& e) : engine(e) {
 
 RenderSystem::~RenderSystem() {
     for (Renderer* r : renderers) r->drawIndex = -1;
-    if (renderHook) engine.RemoveHook(renderHook);
-    engine.RemoveHook(visibilityHook);
+    renderHook.Reset();
+    visibilityHook.Reset();
 }
 
 void RenderSystem::Add(Renderer& renderer) {
@@ -263,15 +263,14 @@ bool RenderSystem::AttachGpu() {
     gpu = std::move(created);
     canvas = std::make_unique<CanvasRenderer>(*gpu);
     if (!renderHook)
-        renderHook = engine.AddHook(EngineStage::Render, 0, [this] {
+        renderHook = engine.AddHook(EngineStage::Render, HookOrder::Draw, [this] {
             Render(engine.ScreenData().width, engine.ScreenData().height);
         });
     return true;
 }
 
 void RenderSystem::DetachGpu() {
-    if (renderHook) engine.RemoveHook(renderHook);
-    renderHook = 0;
+    renderHook.Reset();
     canvas.reset();
     gpu.reset();
 }

@@ -136,8 +136,8 @@ private:
     std::unique_ptr<GlesRenderer> gpu;
     std::unique_ptr<CanvasRenderer> canvas;
     void NotifyVisibility();
-    Engine::HookId renderHook = 0;
-    Engine::HookId visibilityHook = 0;
+    HookHandle renderHook;
+    HookHandle visibilityHook;
     int lastWidth = 0, lastHeight = 0;
 };
 

@@ -9,11 +9,11 @@
 namespace Platform {
 
 CameraRig::CameraRig(Engine& e) : engine(e) {
-    hook = engine.AddHook(EngineStage::AfterLate, hookOrder, [this] { LateStep(); });
+    hook = engine.AddHook(EngineStage::AfterLate, HookOrder::CameraRig, [this] { LateStep(); });
 }
 
 CameraRig::~CameraRig() {
-    engine.RemoveHook(hook);
+    hook.Reset();
 }
 
 CameraRig& CameraRig::Current() {

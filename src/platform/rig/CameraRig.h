@@ -11,11 +11,10 @@ class VirtualCameraBase;
 class CameraBrain;
 
 /// The rig's per-engine registry: enabled virtual cameras and brains. Every late frame, in
-/// EngineStage::AfterLate (order `hookOrder`), each enabled brain picks its camera and poses
+/// EngineStage::AfterLate (order HookOrder::CameraRig), each enabled brain picks its camera and poses
 /// its real camera.
 class CameraRig final : public EngineSubsystem {
 public:
-    static constexpr int hookOrder = 0;
 
     explicit CameraRig(Engine& engine);
     ~CameraRig() override;
@@ -47,7 +46,7 @@ private:
     std::uint64_t serial = 0;
     std::uint64_t stepId = 0;
     bool inStep = false;
-    Engine::HookId hook = 0;
+    HookHandle hook;
 };
 
 } // namespace Platform

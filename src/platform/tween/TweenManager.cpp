@@ -29,14 +29,14 @@ double TweenData::Total() const {
 }
 
 TweenManager::TweenManager(Engine& e) : engine(e) {
-    inputHook = engine.AddHook(EngineStage::Input, -10000, [this] { ++frame; });
-    updateHook = engine.AddHook(EngineStage::AfterUpdate, 0,
+    inputHook = engine.AddHook(EngineStage::Input, HookOrder::TweenFrameCounter, [this] { ++frame; });
+    updateHook = engine.AddHook(EngineStage::AfterUpdate, HookOrder::Tweens,
                                 [this] { Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 }
 
 TweenManager::~TweenManager() {
-    engine.RemoveHook(inputHook);
-    engine.RemoveHook(updateHook);
+    inputHook.Reset();
+    updateHook.Reset();
 }
 
 TweenManager& TweenManager::Current() {

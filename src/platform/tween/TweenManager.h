@@ -144,7 +144,7 @@ private:
     int aliveCount = 0;
     int depth = 0; ///< update passes and callbacks running: slots are not recycled meanwhile
     std::uint64_t frame = 0;
-    Engine::HookId inputHook = 0, updateHook = 0;
+    HookHandle inputHook, updateHook;
     TweenManager* previous = nullptr;
 };
 

@@ -93,7 +93,7 @@ CanvasSystem::CanvasSystem(Engine& e) : engine(e) {
     canvases.reserve(16);
     roots.reserve(16);
     for (int i = 0; i < maxPointers; ++i) pointers[i].data.pointerId = i - 1;
-    hook = engine.AddHook(EngineStage::Input, inputStageOrder, [this] { Update(); });
+    hook = engine.AddHook(EngineStage::Input, HookOrder::CanvasPointers, [this] { Update(); });
     screenToken = engine.ScreenData().changed.Add([this] {
         MarkLayoutDirty();
         if (ownsSafeArea) ApplyInsets();
@@ -119,7 +119,7 @@ void CanvasSystem::ApplyInsets() {
 }
 
 CanvasSystem::~CanvasSystem() {
-    engine.RemoveHook(hook);
+    hook.Reset();
     engine.ScreenData().changed.Remove(screenToken);
 }
 

@@ -86,7 +86,6 @@ struct CanvasHit {
 /// not block raycasts, and canvases without an enabled GraphicRaycaster.
 class CanvasSystem final : public EngineSubsystem {
 public:
-    static constexpr int inputStageOrder = InputSystem::inputStageOrder + 100;
     static constexpr int maxPointers = InputSystem::maxFingers + 1;
 
     explicit CanvasSystem(Engine& engine);
@@ -149,7 +148,7 @@ private:
     void Release(PointerState& s, bool click, GameObject* over);
 
     Engine& engine;
-    Engine::HookId hook = 0;
+    HookHandle hook;
     Event<>::Token screenToken = 0;
     std::vector<Canvas*> canvases; ///< registered (enabled) canvases
     std::vector<Canvas*> roots;    ///< root canvases, bottom first
