@@ -102,12 +102,13 @@ int main(int argc, char** argv) {
     // Without a display and without limits, a headless run plays a few seconds
     // and stops.
     if (options.headless && options.frames < 0 && options.seconds < 0) options.seconds = 10;
-    SetCurrentAppOptions(options);
 
     EngineConfig config;
     config.contentPath = options.contentDir;
     config.dataPath = options.dataDir;
     config.seed = options.seed;
+    config.openAudioDevice = !options.headless;
+    config.inputScript = options.inputScript;
     Engine engine(config);
     std::unique_ptr<Backend> backend = Backends::Create(backendName);
     if (!backend || !backend->Start(engine, options))

@@ -12,19 +12,19 @@
 namespace Platform {
 
 namespace {
-// A run of the application with a window opens the sound device before the first scene (the
-// application's options always name the content folder); headless runs and tests stay silent.
+// An engine configured for sound (a windowed run of the application) opens the device before the
+// first scene; headless runs and tests stay silent.
 const bool deviceHook = [] {
     StartupHooks::Add(-500, "audio device", [](Engine& engine) {
-        const AppOptions& options = CurrentAppOptions();
-        if (!options.headless && !options.contentDir.empty()) engine.Get<AudioSystem>().OpenDevice();
+        if (engine.Config().openAudioDevice) engine.Get<AudioSystem>().OpenDevice();
     });
     return true;
 }();
 } // namespace
 
 AudioSystem::AudioSystem(Engine& e) : engine(e), output(std::make_unique<HeadlessAudioOutput>()) {
-    engine.AddHook(EngineStage::EndOfFrame, 0, [this] { Tick(engine.TimeData().unscaledDeltaTime); });
+    tickHook = engine.AddHook(EngineStage::EndOfFrame, HookOrder::Audio,
+                              [this] { Tick(engine.TimeData().unscaledDeltaTime); });
 }
 
 AudioSystem::~AudioSystem() {

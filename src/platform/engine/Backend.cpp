@@ -31,10 +31,6 @@ std::string& UsageErrorLine() {
     static std::string line;
     return line;
 }
-AppOptions& Options() {
-    static AppOptions options;
-    return options;
-}
 
 // The headless backend: no window, a fixed frame time, nothing to show.
 class HeadlessBackend final : public Backend {
@@ -84,8 +80,12 @@ std::vector<std::string> Backends::Names() {
 
 void StartupHooks::Add(int order, std::string name, std::function<void(Engine&)> hook) {
     auto& list = HookList();
-    auto at = std::upper_bound(list.begin(), list.end(), order,
-                               [](int o, const HookEntry& h) { return o < h.order; });
+    // Equal orders run by name, so the order never depends on which object file the linker
+    // initialised first.
+    auto at = std::upper_bound(list.begin(), list.end(), std::pair<int, const std::string&>(order, name),
+                               [](const std::pair<int, const std::string&>& key, const HookEntry& h) {
+                                   return key.first != h.order ? key.first < h.order : key.second < h.name;
+                               });
     list.insert(at, {order, std::move(name), std::move(hook)});
 }
 
@@ -106,13 +106,6 @@ void StartupHooks::ReportUsageError(std::string line) {
 
 const std::string& StartupHooks::UsageError() {
     return UsageErrorLine();
-}
-
-const AppOptions& CurrentAppOptions() {
-    return Options();
-}
-void SetCurrentAppOptions(const AppOptions& options) {
-    Options() = options;
 }
 
 } // namespace Platform

@@ -60,7 +60,8 @@ public:
 };
 
 /// Run-once steps before the first scene loads (the start-up scans of the
-/// services), in ascending order. Registered at static-initialisation time.
+/// services), in ascending order, equal orders by name. Registered at
+/// static-initialisation time.
 class StartupHooks {
 public:
     static void Add(int order, std::string name, std::function<void(Engine&)> hook);
@@ -75,10 +76,5 @@ public:
     /// The usage error reported during the last RunAll, empty when none.
     static const std::string& UsageError();
 };
-
-/// The options of the running application (empty defaults outside the
-/// application).
-const AppOptions& CurrentAppOptions();
-void SetCurrentAppOptions(const AppOptions& options);
 
 } // namespace Platform

@@ -15,7 +15,7 @@ const Touch noTouch{};
 // read stops the application with a usage error before the first scene loads.
 const bool scriptHookRegistered = [] {
     StartupHooks::Add(-500, "input script", [](Engine& engine) {
-        const std::string& path = CurrentAppOptions().inputScript;
+        const std::string& path = engine.Config().inputScript;
         if (path.empty()) return;
         InputScript script;
         std::string error;
@@ -36,11 +36,11 @@ InputSystem::InputSystem(Engine& e) : engine(e) {
     working.reserve(64);
     order.reserve(maxFingers);
     touches.reserve(maxFingers);
-    hook = engine.AddHook(EngineStage::Input, inputStageOrder, [this] { Update(); });
+    hook = engine.AddHook(EngineStage::Input, HookOrder::InputTouches, [this] { Update(); });
 }
 
 InputSystem::~InputSystem() {
-    engine.RemoveHook(hook);
+    hook.Reset();
 }
 
 void InputSystem::FeedFinger(std::int64_t rawId, TouchPhase phase, float x, float y) {

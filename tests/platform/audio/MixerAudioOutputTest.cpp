@@ -68,31 +68,27 @@ TEST_F(MixerAudioOutputTest, AudioSystemSwitchesToTheDeviceAndSourcesPlayOnIt) {
 
 struct StartupCase {
     const char* name;
-    bool headless;
-    const char* contentDir;
     bool opensDevice;
 };
 
-class AudioStartupTest : public Testing::EngineTest, public ::testing::WithParamInterface<StartupCase> {
-protected:
-    ~AudioStartupTest() override { SetCurrentAppOptions(AppOptions{}); }
-};
+class AudioStartupTest : public ::testing::TestWithParam<StartupCase> {};
 
-TEST_P(AudioStartupTest, StartUpOpensTheDeviceOnlyForWindowedRuns) {
-    AppOptions options;
-    options.headless = GetParam().headless;
-    options.contentDir = GetParam().contentDir;
-    SetCurrentAppOptions(options);
+TEST_P(AudioStartupTest, StartUpOpensTheDeviceOnlyWhenConfiguredTo) {
+    Testing::TempDir data;
+    EngineConfig config;
+    config.dataPath = data.Path();
+    config.volatilePrefs = true;
+    config.openAudioDevice = GetParam().opensDevice;
+    Engine engine(config);
     // No sound card here: the device opens on the dummy driver.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
-    EXPECT_EQ(GetEngine().Get<AudioSystem>().Headless() == nullptr, GetParam().opensDevice);
+    ASSERT_TRUE(StartupHooks::RunAll(engine));
+    EXPECT_EQ(engine.Get<AudioSystem>().Headless() == nullptr, GetParam().opensDevice);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, AudioStartupTest,
-                         ::testing::Values(StartupCase{"Windowed", false, "/content", true},
-                                           StartupCase{"Headless", true, "/content", false},
-                                           StartupCase{"Tests", false, "", false}),
+                         ::testing::Values(StartupCase{"WindowedApp", true},
+                                           StartupCase{"HeadlessOrTest", false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

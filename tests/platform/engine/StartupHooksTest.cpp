@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Backend.h"
@@ -31,5 +34,23 @@ TEST_F(EngineTest, StartupHookUsageErrorStopsTheRunAndIsKept) {
     EXPECT_EQ(StartupHooks::UsageError(), "--thing: entry 2 is wrong");
     EXPECT_EQ(laterRuns, 1) << "hooks after a failure do not run";
     failNext = false;
+}
+} // namespace
+
+namespace {
+std::vector<std::string> tieRuns;
+
+// Registered out of name order; equal orders must still run by name.
+const bool tiesRegistered = [] {
+    StartupHooks::Add(100010, "test: tie c", [](Engine&) { tieRuns.push_back("c"); });
+    StartupHooks::Add(100010, "test: tie a", [](Engine&) { tieRuns.push_back("a"); });
+    StartupHooks::Add(100010, "test: tie b", [](Engine&) { tieRuns.push_back("b"); });
+    return true;
+}();
+
+TEST_F(EngineTest, StartupHooksWithTheSameOrderRunByName) {
+    tieRuns.clear();
+    ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
+    EXPECT_EQ(tieRuns, (std::vector<std::string>{"a", "b", "c"}));
 }
 } // namespace
