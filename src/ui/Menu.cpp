@@ -63,7 +63,7 @@ void Menu::Show(Callback callback, bool closeShownMenus, Transitions::Transition
     OnShowStartEvent.Invoke();
     GetGameObject().SetActive(true);
     if (autoBlock && manager) manager->Block();
-    Start(false, *chosen, std::move(callback), autoBlock);
+    RunTransition(false, *chosen, std::move(callback), autoBlock);
 }
 
 void Menu::Hide(Callback callback, Transitions::Transition* transition, bool autoBlock) {
@@ -87,10 +87,10 @@ void Menu::Hide(Callback callback, Transitions::Transition* transition, bool aut
     OnHideStart();
     OnHideStartEvent.Invoke();
     if (autoBlock && manager) manager->Block();
-    Start(true, *chosen, std::move(callback), autoBlock);
+    RunTransition(true, *chosen, std::move(callback), autoBlock);
 }
 
-void Menu::Start(bool hide, Transitions::Transition& transition, Callback callback, bool autoBlock) {
+void Menu::RunTransition(bool hide, Transitions::Transition& transition, Callback callback, bool autoBlock) {
     std::uint64_t token = ++nextToken;
     running = Running{true, hide, autoBlock, token, std::move(callback), {}, &transition};
     Ref<Menu> self(this);

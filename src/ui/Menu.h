@@ -96,7 +96,7 @@ private:
         Platform::Tween sequence;
         Platform::Ref<Transitions::Transition> transition;
     };
-    void Start(bool hide, Transitions::Transition& transition, Callback callback, bool autoBlock);
+    void RunTransition(bool hide, Transitions::Transition& transition, Callback callback, bool autoBlock);
     void Finish(std::uint64_t token);
     void StopRunning();
     void SetState(States value) { state = value; }
