@@ -30,20 +30,67 @@ function(gravik_library name)
   target_include_directories(gravik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(gravik_${name} PUBLIC gravik_options ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY GRAVIK_LIBRARIES gravik_${name})
+  set_property(GLOBAL PROPERTY GRAVIK_DEPS_gravik_${name} "${ARG_DEPS}")
+  gravik_check_headers(gravik_${name})
 endfunction()
 
-# gravik_link_whole(<target> <libraries>...): links the libraries with every object file kept.
+# gravik_check_headers(<library>): an object library (outside `all`) compiling each header of the
+# calling folder on its own, so every header includes what it uses. `make check-headers` builds
+# them all.
+function(gravik_check_headers lib)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT headers)
+    return()
+  endif()
+  set(units "")
+  foreach(header ${headers})
+    string(MAKE_C_IDENTIFIER "${header}" unit)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/header-check/${unit}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "#include \"${header}\"\n")
+    list(APPEND units ${file})
+  endforeach()
+  add_library(${lib}_headers OBJECT EXCLUDE_FROM_ALL ${units})
+  target_link_libraries(${lib}_headers PRIVATE ${lib})
+  if(NOT TARGET check-headers)
+    add_custom_target(check-headers)
+  endif()
+  add_dependencies(check-headers ${lib}_headers)
+endfunction()
+
+# The gravik libraries `libs` name, with every gravik library they depend on, each once, in
+# dependency order (a library before what it uses).
+function(gravik_closure out)
+  set(result "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue lib)
+    get_property(isLibrary GLOBAL PROPERTY GRAVIK_DEPS_${lib} SET)
+    if(NOT isLibrary)
+      continue()
+    endif()
+    list(REMOVE_ITEM result ${lib})
+    list(APPEND result ${lib})
+    get_property(deps GLOBAL PROPERTY GRAVIK_DEPS_${lib})
+    list(APPEND queue ${deps})
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# gravik_link_whole(<target> <libraries>...): links the libraries and every gravik library they
+# depend on, with every object file kept.
 function(gravik_link_whole target)
+  gravik_closure(libs ${ARGN})
   set(files "")
-  foreach(lib ${ARGN})
+  foreach(lib ${libs})
     list(APPEND files "$<TARGET_FILE:${lib}>")
   endforeach()
-  target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${files} "-Wl,--no-whole-archive" ${ARGN})
-  add_dependencies(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${files} "-Wl,--no-whole-archive" ${libs})
+  add_dependencies(${target} ${libs})
 endfunction()
 
 # gravik_test(<name> LIBS <gravik libraries>... [DEPS <other targets>...] [PROPERTIES <ctest props>...])
 # One GoogleTest executable test_<name> from the calling folder's .cpp files plus tests/support.
+# LIBS names the libraries under test; what they depend on is linked with them.
 function(gravik_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;DEPS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
