@@ -9,7 +9,7 @@ MAKEFLAGS += --no-print-directory
 
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps run test bench asan-test ci-build format clean build-default build-asan build-ci
+.PHONY: all deps run test bench asan-test ci-build format clean build-default build-asan build-ci check-headers
 
 all: build-default
 
@@ -44,6 +44,10 @@ bench: build-default
 	if [ $$found -eq 0 ]; then echo "bench: no bench_* programs under build/default/bench" >&2; exit 1; fi
 
 ci-build: build-ci
+
+# Compiles every header of src/ on its own (each must include what it uses).
+check-headers: build/ci/CMakeCache.txt
+	cmake --build --preset ci --target check-headers -j $(JOBS)
 
 format:
 	find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i

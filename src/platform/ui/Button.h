@@ -5,11 +5,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/SceneEvent.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace Platform {
-
-class Graphic;
 
 /// The tints a button gives its target graphic in each state.
 struct ColorBlock {
