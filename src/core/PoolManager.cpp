@@ -1,0 +1,15 @@
+#include "core/PoolManager.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace NimbPools {
+
+GRAVIK_REGISTER(Manager, "NimbPools.Manager")
+
+Manager& Manager::Get() {
+    if (Manager* live = Instance()) return *live;
+    Instantiate();
+    return *Instance();
+}
+
+} // namespace NimbPools

@@ -1,0 +1,9 @@
+#include "run/Interactable.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace Gravik::Interactables {
+
+GRAVIK_REGISTER(Interactable, "Gravik.Interactables.Interactable")
+
+} // namespace Gravik::Interactables

@@ -1,0 +1,186 @@
+#include "run/Opponent.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "cameras/Shake.h"
+#include "game/Game.h"
+#include "game/Setting.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Serialization.h"
+#include "platform/spline/Spline.h"
+#include "run/InteractableOpponent.h"
+#include "run/OpponentManager.h"
+
+namespace Gravik::Opponents {
+
+GRAVIK_REGISTER(Opponent, "Gravik.Opponents.Opponent")
+
+using Platform::Log;
+
+namespace {
+
+const NimbGame::Games::Setting* GameSetting() {
+    NimbGame::Games::Game* game = NimbGame::Games::Game::Instance();
+    return game ? game->GetSetting() : nullptr;
+}
+
+} // namespace
+
+Interactables::InteractableOpponent* Opponent::GetInteractableOpponent() const {
+    return interactableOpponent.Get();
+}
+
+void Opponent::OnEnable() {
+    if (OpponentManager* manager = OpponentManager::Instance()) manager->AddOpponent(*this);
+    if (Platform::Animator* a = animator.Get())
+        a->SetFloat("CycleOffset", Platform::Random::Range(0.0f, 1.0f));
+    movementSpeed = movementSpeedRange.Random();
+}
+
+void Opponent::OnDisable() {
+    // The manager may already be gone when the whole scene goes down.
+    if (OpponentManager* manager = OpponentManager::LiveInstance()) manager->RemoveOpponent(*this);
+}
+
+void Opponent::Start() {
+    state = initialState;
+    if (Platform::Animator* a = animator.Get()) {
+        switch (state) {
+        case States::Moving:
+            a->SetTrigger("Move");
+            a->SetFloat("Speed", 1);
+            break;
+        case States::Attacking:
+            a->SetTrigger("Attack");
+            break;
+        case States::Idle:
+            a->SetTrigger("Move");
+            a->SetFloat("Speed", 0);
+            break;
+        case States::Dead:
+            break;
+        }
+    }
+    SubscribeToLevel();
+}
+
+void Opponent::PlaceOnTrack(Platform::Spline& track) {
+    spline = &track;
+    Platform::Transform& st = track.GetTransform();
+    float t = track.NearestParameter(st.InverseTransformPoint(GetTransform().Position()));
+    onSplinePosition = track.ParameterToDistance(t);
+    Platform::Vec3 p, tangent;
+    track.Evaluate(track.DistanceToParameter(onSplinePosition), p, tangent);
+    bPosition = st.TransformPoint(p);
+    bTangent = st.TransformDirection(tangent);
+}
+
+void Opponent::SubscribeToLevel() {
+    // Wired to the level's track and player controller once the default level scene exists.
+}
+
+void Opponent::Haptic(bool medium) {
+    (void)medium;
+}
+
+void Opponent::GiveScore() {}
+
+void Opponent::Darken() {}
+
+void Opponent::WakeUp() {
+    if (state != States::Idle) return;
+    state = States::Moving;
+    if (Platform::Animator* a = animator.Get()) {
+        a->SetTrigger("Move");
+        a->SetFloat("Speed", 1);
+    }
+}
+
+void Opponent::OnPlayFixedUpdate(float fixedDelta) {
+    if (state != States::Moving) return;
+    Platform::Transform& t = GetTransform();
+    Platform::Vec3 p = t.Position();
+    p.z += movementSpeed * fixedDelta;
+    t.SetPosition(p);
+}
+
+void Opponent::OnBecameVisible() {
+    if (Platform::Animator* a = animator.Get()) a->SetEnabled(true);
+    isVisible = true;
+}
+
+void Opponent::OnBecameInvisible() {
+    if (Platform::Animator* a = animator.Get()) a->SetEnabled(false);
+    isVisible = false;
+}
+
+void Opponent::Shoot() {
+    if (state == States::Dead) return;
+    OnShoot();
+    Haptic(false);
+    if (const NimbGame::Games::Setting* s = GameSetting())
+        if (BrelkTools::CameraManager::Shake* shake = s->ShakeShootOpponent()) shake->Play();
+}
+
+void Opponent::Explode() {
+    if (state == States::Dead) return;
+    OnExplode();
+    Haptic(true);
+    if (const NimbGame::Games::Setting* s = GameSetting())
+        if (BrelkTools::CameraManager::Shake* shake = s->ShakeExplodeOpponent()) shake->Play();
+}
+
+void Opponent::DeathSteps() {
+    state = States::Dead;
+    if (Interactables::InteractableOpponent* i = interactableOpponent.Get()) i->SetActive(false);
+    if (Platform::GameObject* go = triggerOpponentGameObject.Get()) go->SetActive(false);
+}
+
+void Opponent::Fall() {
+    float angle = Platform::Random::Range(-45.0f, 45.0f);
+    Platform::Vec3 back =
+        Platform::Math::AngleAxis(angle, Platform::Vec3(0, 1, 0)) * Platform::Vec3(0, 0, -1);
+    Platform::Vec3 dir = glm::inverse(GetTransform().Rotation()) * back;
+    dir.y = 0;
+    // An opponent lying on its side has no horizontal backward: fall straight back.
+    dir = Platform::Math::SafeNormalize(dir, Platform::Vec3(0, 0, -1));
+    if (Platform::Animator* a = animator.Get()) {
+        a->SetFloat("FallDirectionX", dir.x);
+        a->SetFloat("FallDirectionY", dir.z);
+        a->SetTrigger("Fall");
+    }
+}
+
+void Opponent::Release(const std::vector<Platform::Ref<Opponent>>& contained) {
+    Platform::Transform* parent = GetTransform().Parent();
+    for (const auto& ref : contained) {
+        Opponent* o = ref.Get();
+        if (!o) continue;
+        o->GetTransform().SetParent(parent, true);
+        o->GetGameObject().SetActive(true);
+    }
+}
+
+int Opponent::CountNotDead(const std::vector<Platform::Ref<Opponent>>& list, const Platform::Object& owner,
+                           std::string_view ownerName) {
+    static std::unordered_set<std::uint64_t> reported;
+    int alive = 0;
+    int unassigned = 0;
+    for (const auto& ref : list) {
+        if (!ref.WasSet()) {
+            ++unassigned;
+            continue;
+        }
+        if (const Opponent* o = ref.Get(); o && o->State() != States::Dead) ++alive;
+    }
+    if (unassigned > 0 && reported.insert(owner.InstanceId()).second)
+        Log::Warning("{}: {} linked opponent entr{} unassigned; skipped", ownerName, unassigned,
+                     unassigned == 1 ? "y is" : "ies are");
+    return alive;
+}
+
+} // namespace Gravik::Opponents
