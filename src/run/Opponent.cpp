@@ -13,7 +13,10 @@
 #include "platform/engine/Serialization.h"
 #include "platform/spline/Spline.h"
 #include "run/InteractableOpponent.h"
+#include "run/LevelSceneDefault.h"
 #include "run/OpponentManager.h"
+#include "run/PlayerController.h"
+#include "run/PlayerFollowCamera.h"
 
 namespace Gravik::Opponents {
 
@@ -32,6 +35,10 @@ const NimbGame::Games::Setting* GameSetting() {
 
 Interactables::InteractableOpponent* Opponent::GetInteractableOpponent() const {
     return interactableOpponent.Get();
+}
+
+void Opponent::SetInteractableOpponent(Interactables::InteractableOpponent* value) {
+    interactableOpponent = value;
 }
 
 void Opponent::OnEnable() {
@@ -77,17 +84,40 @@ void Opponent::PlaceOnTrack(Platform::Spline& track) {
     track.Evaluate(track.DistanceToParameter(onSplinePosition), p, tangent);
     bPosition = st.TransformPoint(p);
     bTangent = st.TransformDirection(tangent);
+    // Where the track does not move (a single point) there is no tangent: look along world forward.
+    bTangentRotation =
+        Platform::Math::LookRotation(Platform::Math::SafeNormalize(bTangent, Platform::Vec3(0, 0, 1)));
+}
+
+Levels::LevelSceneDefault* Opponent::Level() const {
+    // The level whose tree holds this opponent; two levels may exist during a transition.
+    if (auto* own = GetGameObject().GetComponentInParent<Levels::LevelSceneDefault>(true)) return own;
+    return Levels::LevelSceneDefault::Instance();
 }
 
 void Opponent::SubscribeToLevel() {
-    // Wired to the level's track and player controller once the default level scene exists.
+    Levels::LevelSceneDefault* level = Level();
+    if (!level) return;
+    if (Platform::Spline* track = level->Spline()) PlaceOnTrack(*track);
+    Games::PlayerController* controller = level->PlayerController();
+    if (!controller) return;
+    // A weak link: the controller may outlive this opponent (a group regenerated, a giant's
+    // content destroyed), and then the event must do nothing.
+    Platform::Ref<Opponent> self(this);
+    controller->SubscribeProgressionEvent(onSplinePosition - movingWhenPlayerIsAt, [self] {
+        if (Opponent* o = self.Get()) o->WakeUp();
+    });
 }
 
 void Opponent::Haptic(bool medium) {
     (void)medium;
 }
 
-void Opponent::GiveScore() {}
+void Opponent::GiveScore() {
+    if (Levels::LevelSceneDefault* level = Level())
+        if (Games::PlayerController* controller = level->PlayerController())
+            controller->EarnScore(scoreValue);
+}
 
 void Opponent::Darken() {}
 

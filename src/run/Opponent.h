@@ -15,6 +15,10 @@
 #include "platform/spline/Spline.h"
 #include "run/InteractableOpponent.h"
 
+namespace Gravik::Levels {
+class LevelSceneDefault;
+}
+
 namespace Gravik::Opponents {
 
 /// Base of every opponent: its state, its place on the track, the wake-up at a distance of the
@@ -40,6 +44,16 @@ public:
     int ScoreValue() const { return scoreValue; }
     Interactables::InteractableOpponent* GetInteractableOpponent() const;
     Platform::GameObject* TriggerOpponentGameObject() const { return triggerOpponentGameObject.Get(); }
+
+    /// Scene data, for levels built in code (tests, tools).
+    void SetInitialState(States value) { initialState = value; }
+    void SetMovementSpeedRange(NimbKit::Range value) { movementSpeedRange = value; }
+    void SetMovingWhenPlayerIsAt(float value) { movingWhenPlayerIsAt = value; }
+    void SetScoreValue(int value) { scoreValue = value; }
+    void SetTriggerOpponentGameObject(Platform::GameObject* value) { triggerOpponentGameObject = value; }
+    void SetInteractableOpponent(Interactables::InteractableOpponent* value);
+    void SetAnimator(Platform::Animator* value) { animator = value; }
+    void SetSplashParticle(Platform::ParticleSystem* value) { splashParticle = value; }
 
     /// Hit by a bullet: the kind's OnShoot, a light haptic pulse and the "shot" camera shake.
     /// Ignored when already dead.
@@ -117,6 +131,8 @@ protected:
     /// subscribes the wake-up on the level's player controller (a weak link: a destroyed opponent
     /// is never called).
     void SubscribeToLevel();
+    /// The level this opponent belongs to (the one above it, else the running one), or null.
+    Levels::LevelSceneDefault* Level() const;
     /// A light (shot) or medium (exploded) haptic pulse.
     void Haptic(bool medium);
     /// Makes each of `contained` a child of this opponent's parent and activates it.

@@ -11,6 +11,7 @@ class OpponentDefault : public Opponent {
 
 public:
     Platform::GameObject* VisualGameObject() const { return visualGameObject.Get(); }
+    void SetVisualGameObject(Platform::GameObject* value) { visualGameObject = value; }
 
     void OnEnable() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "run/Opponent.h"
@@ -14,6 +15,8 @@ class OpponentGiant : public Opponent {
 public:
     Platform::GameObject* VisualGameObject() const { return visualGameObject.Get(); }
     const std::vector<Platform::Ref<Opponent>>& Opponents() const { return opponents; }
+    void SetVisualGameObject(Platform::GameObject* value) { visualGameObject = value; }
+    void SetOpponents(std::vector<Platform::Ref<Opponent>> value) { opponents = std::move(value); }
 
     template <class V> void Reflect(V& v) {
         Base::Reflect(v);

@@ -28,6 +28,8 @@ void OpponentGroup::Generate(int value) {
     opponents.reserve(points.size());
     for (const Platform::Vec3& p : points) {
         Opponent& copy = Platform::Instantiate(*templ, &t, p, rotation);
+        // A template kept hidden in the level still gives live copies.
+        copy.GetGameObject().SetActive(true);
         bOpponent = &copy;
         opponents.push_back(&copy);
     }

@@ -16,6 +16,10 @@ class OpponentGroup : public Platform::Behaviour {
 public:
     const std::vector<Platform::Ref<Opponent>>& Opponents() const { return opponents; }
     bool Generated() const { return generated; }
+    /// Scene data, for levels built in code (tests, tools).
+    void SetNumber(int value) { number = value; }
+    void SetOpponentRadius(float value) { opponentRadius = value; }
+    void SetOpponent(Opponent* value) { opponent = value; }
 
     /// Removes the copies made before (if any), then makes `value` copies. Logs one error and makes
     /// nothing when the template is unset; a value below 1 makes none.
