@@ -101,7 +101,9 @@ function(gravik_test name)
   target_link_libraries(test_${name} PRIVATE gravik_options GTest::gtest_main GTest::gmock ${ARG_DEPS})
   target_compile_definitions(test_${name} PRIVATE GRAVIK_TEST_CONTENT="${PROJECT_SOURCE_DIR}/tests/content")
   include(GoogleTest)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+  # Names come from each suite's name generator, never from the bytes of its parameter, so they
+  # stay the same from build to build (ctest -R, --rerun-failed).
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
 # gravik_bench(<name> LIBS <gravik libraries>... [DEPS <targets>...]): bench/<file>.cpp -> bench_<name>.

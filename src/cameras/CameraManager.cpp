@@ -12,7 +12,7 @@
 
 namespace BrelkTools::CameraManager {
 
-GRAVIK_REGISTER(CameraManager, "BrelkTools.CameraManager.CameraManager")
+GRAVIK_REGISTER(CameraManager)
 
 using namespace Platform;
 

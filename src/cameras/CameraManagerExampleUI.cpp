@@ -5,7 +5,7 @@
 
 namespace BrelkTools::CameraManager {
 
-GRAVIK_REGISTER(CameraManagerExampleUI, "BrelkTools.CameraManager.CameraManagerExampleUI")
+GRAVIK_REGISTER(CameraManagerExampleUI)
 
 using namespace Platform;
 

@@ -8,13 +8,13 @@
 
 namespace BrelkTools::CameraManager {
 
-GRAVIK_REGISTER(ManagedCamera, "BrelkTools.CameraManager.ManagedCamera")
-GRAVIK_REGISTER(ManagedVirtualCamera, "BrelkTools.CameraManager.ManagedVirtualCamera")
-GRAVIK_REGISTER(ManagedFreeLook, "BrelkTools.CameraManager.ManagedFreeLook")
-GRAVIK_REGISTER(ManagedClearShot, "BrelkTools.CameraManager.ManagedClearShot")
-GRAVIK_REGISTER(ManagedMixingCamera, "BrelkTools.CameraManager.ManagedMixingCamera")
-GRAVIK_REGISTER(ManagedStateDrivenCamera, "BrelkTools.CameraManager.ManagedStateDrivenCamera")
-GRAVIK_REGISTER(ManagedBlendListCamera, "BrelkTools.CameraManager.ManagedBlendListCamera")
+GRAVIK_REGISTER(ManagedCamera)
+GRAVIK_REGISTER(ManagedVirtualCamera)
+GRAVIK_REGISTER(ManagedFreeLook)
+GRAVIK_REGISTER(ManagedClearShot)
+GRAVIK_REGISTER(ManagedMixingCamera)
+GRAVIK_REGISTER(ManagedStateDrivenCamera)
+GRAVIK_REGISTER(ManagedBlendListCamera)
 
 using namespace Platform;
 

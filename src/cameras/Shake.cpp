@@ -12,7 +12,7 @@
 
 namespace BrelkTools::CameraManager {
 
-GRAVIK_REGISTER(Shake, "BrelkTools.CameraManager.Shake")
+GRAVIK_REGISTER(Shake)
 
 using namespace Platform;
 

@@ -12,7 +12,7 @@
 
 namespace BrelkTools::CameraManager {
 
-GRAVIK_REGISTER(Transition, "BrelkTools.CameraManager.Transition")
+GRAVIK_REGISTER(Transition)
 
 using namespace Platform;
 

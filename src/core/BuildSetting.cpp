@@ -4,10 +4,10 @@
 
 namespace BrelkTools::Core::BuildHelpers {
 
-GRAVIK_REGISTER(BuildSetting, "BrelkTools.Core.BuildHelpers.BuildSetting")
+GRAVIK_REGISTER(BuildSetting)
 GRAVIK_SINGLETON_SCRIPTABLE_OBJECT(BuildSetting, "BuildHelpersSetting")
 
-GRAVIK_REGISTER(ScriptingSymbolManaged, "BrelkTools.Core.BuildHelpers.ScriptingSymbolManaged")
+GRAVIK_REGISTER(ScriptingSymbolManaged)
 GRAVIK_SINGLETON_SCRIPTABLE_OBJECT(ScriptingSymbolManaged, "ScriptingSymbolManaged")
 
 } // namespace BrelkTools::Core::BuildHelpers

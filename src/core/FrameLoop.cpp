@@ -4,7 +4,7 @@
 
 namespace NimbKit {
 
-GRAVIK_REGISTER(FrameLoop, "NimbKit.FrameLoop")
+GRAVIK_REGISTER(FrameLoop)
 
 void FrameLoop::Update() {
     Signals::Get<OnUpdate>().Dispatch();

@@ -4,6 +4,6 @@
 
 namespace BrelkTools::Core::DesignPatterns::Helpers {
 
-GRAVIK_REGISTER(StateMachineUpdater, "BrelkTools.Core.DesignPatterns.Helpers.StateMachineUpdater")
+GRAVIK_REGISTER(StateMachineUpdater)
 
 } // namespace BrelkTools::Core::DesignPatterns::Helpers

@@ -7,7 +7,7 @@
 
 namespace BrelkTools::Core::Helpers {
 
-GRAVIK_REGISTER(AppVersion, "BrelkTools.Core.Helpers.AppVersion")
+GRAVIK_REGISTER(AppVersion)
 
 using Platform::Prefs;
 

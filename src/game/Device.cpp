@@ -7,7 +7,7 @@
 
 namespace BrelkTools::Core::Helpers {
 
-GRAVIK_REGISTER(Device, "BrelkTools.Core.Helpers.Device")
+GRAVIK_REGISTER(Device)
 
 using Platform::Screen;
 

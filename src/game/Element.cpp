@@ -8,7 +8,7 @@
 
 namespace BrelkTools::Core::DesignPatterns::Datastores {
 
-GRAVIK_REGISTER(Element, "BrelkTools.Core.DesignPatterns.Datastores.Element")
+GRAVIK_REGISTER(Element)
 
 std::string NewGuid() {
     // Identity, not gameplay: deliberately outside the engine's seeded generator.

@@ -8,7 +8,7 @@
 
 namespace NimbGame::Games {
 
-GRAVIK_REGISTER(Game, "NimbGame.Games.Game")
+GRAVIK_REGISTER(Game)
 
 using NimbKit::Signals;
 using NimbKit::TaskQueue;

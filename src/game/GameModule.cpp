@@ -4,6 +4,6 @@
 
 namespace NimbGame::Games {
 
-GRAVIK_REGISTER(GameModule, "NimbGame.Games.GameModule")
+GRAVIK_REGISTER(GameModule)
 
 } // namespace NimbGame::Games

@@ -5,7 +5,7 @@
 
 namespace NimbGame::Levels {
 
-GRAVIK_REGISTER(Level, "NimbGame.Levels.Level")
+GRAVIK_REGISTER(Level)
 
 LevelData* Level::GetLevelData() const {
     return levelData.Get();

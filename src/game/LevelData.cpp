@@ -5,7 +5,7 @@
 
 namespace NimbGame::Levels {
 
-GRAVIK_REGISTER(LevelData, "NimbGame.Levels.LevelData")
+GRAVIK_REGISTER(LevelData)
 
 Platform::Ref<LevelData> LevelData::lastLoadedLevelData;
 

@@ -4,6 +4,6 @@
 
 namespace Gravik::Levels {
 
-GRAVIK_REGISTER(LevelDataBase, "Gravik.Levels.LevelDataBase")
+GRAVIK_REGISTER(LevelDataBase)
 
 } // namespace Gravik::Levels

@@ -4,6 +4,6 @@
 
 namespace Gravik::Levels {
 
-GRAVIK_REGISTER(LevelDataDefault, "Gravik.Levels.LevelDataDefault")
+GRAVIK_REGISTER(LevelDataDefault)
 
 } // namespace Gravik::Levels

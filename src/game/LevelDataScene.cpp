@@ -8,7 +8,7 @@
 
 namespace NimbGame::Levels::LevelScenes {
 
-GRAVIK_REGISTER(LevelDataScene, "NimbGame.Levels.LevelScenes.LevelDataScene")
+GRAVIK_REGISTER(LevelDataScene)
 
 using Platform::Log;
 

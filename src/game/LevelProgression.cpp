@@ -5,7 +5,7 @@
 
 namespace NimbGame::Levels {
 
-GRAVIK_REGISTER(LevelProgression, "NimbGame.Levels.LevelProgression")
+GRAVIK_REGISTER(LevelProgression)
 
 using Platform::Log;
 

@@ -11,7 +11,7 @@
 
 namespace NimbGame::Levels::LevelScenes {
 
-GRAVIK_REGISTER(LevelScene, "NimbGame.Levels.LevelScenes.LevelScene")
+GRAVIK_REGISTER(LevelScene)
 
 using Platform::GameObject;
 using Platform::Log;

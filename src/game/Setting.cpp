@@ -4,6 +4,6 @@
 
 namespace NimbGame::Games {
 
-GRAVIK_REGISTER(Setting, "NimbGame.Games.Setting")
+GRAVIK_REGISTER(Setting)
 
 } // namespace NimbGame::Games

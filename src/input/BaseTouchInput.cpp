@@ -5,7 +5,7 @@
 
 namespace BrelkTools::TouchInput {
 
-GRAVIK_REGISTER(BaseTouchInput, "BrelkTools.TouchInput.BaseTouchInput")
+GRAVIK_REGISTER(BaseTouchInput)
 
 void BaseTouchInput::OnDown(const FingerTouch&) {}
 void BaseTouchInput::OnHeld(const FingerTouch&) {}

@@ -9,7 +9,7 @@ namespace BrelkTools::TouchInput {
 
 using namespace Platform;
 
-GRAVIK_REGISTER(TouchInputHandler, "BrelkTools.TouchInput.TouchInputHandler")
+GRAVIK_REGISTER(TouchInputHandler)
 
 namespace {
 TouchInputState& State() {

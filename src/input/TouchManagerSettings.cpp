@@ -4,6 +4,6 @@
 
 namespace BrelkTools::TouchInput {
 
-GRAVIK_REGISTER(TouchManagerSettings, "BrelkTools.TouchInput.TouchManagerSettings")
+GRAVIK_REGISTER(TouchManagerSettings)
 
 } // namespace BrelkTools::TouchInput

@@ -4,6 +4,6 @@
 
 namespace NimbEngines {
 
-GRAVIK_REGISTER(NimbEngine, "NimbEngines.NimbEngine")
+GRAVIK_REGISTER(NimbEngine)
 
 } // namespace NimbEngines

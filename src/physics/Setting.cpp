@@ -4,6 +4,6 @@
 
 namespace NimbEngines {
 
-GRAVIK_REGISTER(Setting, "NimbEngines.Setting")
+GRAVIK_REGISTER(Setting)
 
 } // namespace NimbEngines

@@ -5,7 +5,7 @@
 
 namespace NimbTimes::TimeScaleSetters {
 
-GRAVIK_REGISTER(AnimatorTimeScaleSetter, "NimbTimes.TimeScaleSetters.AnimatorTimeScaleSetter")
+GRAVIK_REGISTER(AnimatorTimeScaleSetter)
 
 void AnimatorTimeScaleSetter::Awake() {
     if (!animator.WasSet()) animator = GetGameObject().GetComponent<Platform::Animator>();

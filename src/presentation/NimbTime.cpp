@@ -5,7 +5,7 @@
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
 
-GRAVIK_REGISTER(NimbTime, "NimbTime")
+GRAVIK_REGISTER(NimbTime)
 
 void NimbTime::Awake() {
     Base::Awake();

@@ -5,7 +5,7 @@
 
 namespace NimbTimes::TimeScaleSetters {
 
-GRAVIK_REGISTER(ParticleSystemTimeScaleSetter, "NimbTimes.TimeScaleSetters.ParticleSystemTimeScaleSetter")
+GRAVIK_REGISTER(ParticleSystemTimeScaleSetter)
 
 void ParticleSystemTimeScaleSetter::OnEnable() {
     if (!particleSystem.WasSet()) particleSystem = GetGameObject().GetComponent<Platform::ParticleSystem>();

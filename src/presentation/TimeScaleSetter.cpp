@@ -5,7 +5,7 @@
 
 namespace NimbTimes {
 
-GRAVIK_REGISTER(TimeScaleSetter, "NimbTimes.TimeScaleSetter")
+GRAVIK_REGISTER(TimeScaleSetter)
 
 void TimeScaleSetter::OnEnable() {
     SetClock(clockName);

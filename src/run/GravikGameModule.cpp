@@ -11,7 +11,7 @@
 
 namespace Gravik::Games {
 
-GRAVIK_REGISTER(GravikGameModule, "Gravik.Games.GravikGameModule")
+GRAVIK_REGISTER(GravikGameModule)
 
 using BrelkTools::Menus::Menu;
 using BrelkTools::Menus::MenuManager;

@@ -8,7 +8,7 @@
 
 namespace Gravik::Levels {
 
-GRAVIK_REGISTER(LevelSceneBase, "Gravik.Levels.LevelSceneBase")
+GRAVIK_REGISTER(LevelSceneBase)
 
 using BrelkTools::Core::DesignPatterns::EventBus;
 using Platform::Log;

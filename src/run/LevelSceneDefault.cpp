@@ -19,7 +19,7 @@
 
 namespace Gravik::Levels {
 
-GRAVIK_REGISTER(LevelSceneDefault, "Gravik.Levels.LevelSceneDefault")
+GRAVIK_REGISTER(LevelSceneDefault)
 
 using BrelkTools::CameraManager::CameraManager;
 using BrelkTools::Menus::Menu;

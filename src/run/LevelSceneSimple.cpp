@@ -4,7 +4,7 @@
 
 namespace Gravik::Levels {
 
-GRAVIK_REGISTER(LevelSceneSimple, "Gravik.Levels.LevelSceneSimple")
+GRAVIK_REGISTER(LevelSceneSimple)
 
 void LevelSceneSimple::GoToEnd(EndTypes value) {
     SetEndType(value);

@@ -4,6 +4,6 @@
 
 namespace Gravik::Levels::RenderSettings {
 
-GRAVIK_REGISTER(ManagedLight, "Gravik.Levels.RenderSettings.ManagedLight")
+GRAVIK_REGISTER(ManagedLight)
 
 } // namespace Gravik::Levels::RenderSettings

@@ -16,7 +16,7 @@
 
 namespace Gravik::Games {
 
-GRAVIK_REGISTER(PlayerController, "Gravik.Games.PlayerController")
+GRAVIK_REGISTER(PlayerController)
 
 using BrelkTools::Core::DesignPatterns::EventBus;
 using BrelkTools::TouchInput::TouchInputHandler;

@@ -11,7 +11,7 @@
 
 namespace Gravik::Cameras {
 
-GRAVIK_REGISTER(PlayerFollowCamera, "Gravik.Cameras.PlayerFollowCamera")
+GRAVIK_REGISTER(PlayerFollowCamera)
 
 using BrelkTools::Core::Helpers::Device;
 using Gravik::Levels::LevelSceneDefault;

@@ -8,7 +8,7 @@
 
 namespace Gravik::Levels::LevelSceneDefaults {
 
-GRAVIK_REGISTER(SplineObject, "Gravik.Levels.LevelSceneDefaults.SplineObject")
+GRAVIK_REGISTER(SplineObject)
 
 using Platform::Log;
 using Platform::Quat;

@@ -4,7 +4,7 @@
 
 namespace BrelkTools::Menus {
 
-GRAVIK_REGISTER(Body, "BrelkTools.Menus.Body")
+GRAVIK_REGISTER(Body)
 
 void Body::Awake() {
     if (!rectTransform.WasSet()) rectTransform = Platform::RectTransform::Of(GetGameObject());

@@ -10,7 +10,7 @@ namespace BrelkTools::Menus {
 
 using namespace Platform;
 
-GRAVIK_REGISTER(Menu, "BrelkTools.Menus.Menu")
+GRAVIK_REGISTER(Menu)
 
 namespace {
 const bool sceneMethods = [] {

@@ -13,7 +13,7 @@ namespace BrelkTools::Menus {
 
 using namespace Platform;
 
-GRAVIK_REGISTER(MenuManager, "BrelkTools.Menus.MenuManager")
+GRAVIK_REGISTER(MenuManager)
 
 void MenuManager::Awake() {
     Base::Awake();

@@ -10,12 +10,12 @@ namespace BrelkTools::Menus::Transitions {
 
 using namespace Platform;
 
-GRAVIK_REGISTER(Transition, "BrelkTools.Menus.Transitions.Transition")
-GRAVIK_REGISTER(Fade, "BrelkTools.Menus.Transitions.Fade")
-GRAVIK_REGISTER(MoveFade, "BrelkTools.Menus.Transitions.MoveFade")
-GRAVIK_REGISTER(ScaleFade, "BrelkTools.Menus.Transitions.ScaleFade")
-GRAVIK_REGISTER(Animator, "BrelkTools.Menus.Transitions.Animator")
-GRAVIK_REGISTER(Wait, "BrelkTools.Menus.Transitions.Wait")
+GRAVIK_REGISTER(Transition)
+GRAVIK_REGISTER(Fade)
+GRAVIK_REGISTER(MoveFade)
+GRAVIK_REGISTER(ScaleFade)
+GRAVIK_REGISTER(Animator)
+GRAVIK_REGISTER(Wait)
 
 namespace {
 CanvasGroup* GroupOf(Menu& menu) {

@@ -44,7 +44,8 @@ TEST_P(FileIterationNameTest, NumbersFromTheSecondIteration) {
 INSTANTIATE_TEST_SUITE_P(Iterations, FileIterationNameTest,
                          ::testing::Values(Iteration{0, "save"}, Iteration{1, "save"},
                                            Iteration{2, "save_0002"}, Iteration{37, "save_0037"},
-                                           Iteration{12345, "save_12345"}));
+                                           Iteration{12345, "save_12345"}),
+                         [](const auto& row) { return "Iteration" + std::to_string(row.param.iteration); });
 
 TEST_F(FileConfigurationTest, IterationFromMinusOneIsTheFirstMissingFile) {
     FileConfiguration config;

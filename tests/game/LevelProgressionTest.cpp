@@ -37,7 +37,12 @@ TEST_P(SubtractiveRandomTest, FirstDrawIsFixedBySeed) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SubtractiveRandomTest,
                          ::testing::Values(FirstDraw{0, 1559595546}, FirstDraw{1, 534011718},
-                                           FirstDraw{-1, 534011718}, FirstDraw{42, 1434747710}));
+                                           FirstDraw{-1, 534011718}, FirstDraw{42, 1434747710}),
+                         [](const auto& row) {
+                             const std::int32_t seed = row.param.seed;
+                             return std::string(seed < 0 ? "SeedMinus" : "Seed") +
+                                    std::to_string(seed < 0 ? -seed : seed);
+                         });
 
 TEST(SubtractiveRandomTest, DrawsStayInRangeForExtremeSeeds) {
     for (std::int32_t seed : {std::numeric_limits<std::int32_t>::min(),

@@ -12,7 +12,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Animator, "Platform.Animator")
+GRAVIK_REGISTER(Animator)
 
 namespace {
 constexpr float twoPi = 6.28318530718f;

@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(AnimatorController, "Platform.AnimatorController")
+GRAVIK_REGISTER(AnimatorController)
 
 int AnimatorHash(std::string_view name) {
     std::uint32_t h = 2166136261u;

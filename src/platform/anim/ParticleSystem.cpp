@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(ParticleSystem, "Platform.ParticleSystem")
+GRAVIK_REGISTER(ParticleSystem)
 
 namespace {
 constexpr float gravity = 9.81f;

@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(TimelineAsset, "Platform.TimelineAsset")
+GRAVIK_REGISTER(TimelineAsset)
 
 float TimelineTrack::End() const {
     float end = 0;

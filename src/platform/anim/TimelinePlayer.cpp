@@ -11,7 +11,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(TimelinePlayer, "Platform.TimelinePlayer")
+GRAVIK_REGISTER(TimelinePlayer)
 
 namespace {
 // Position and rotation of a move track at `t`: keys in time order, held before the first and

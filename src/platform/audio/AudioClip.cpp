@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(AudioClip, "Platform.AudioClip")
+GRAVIK_REGISTER(AudioClip)
 
 namespace {
 std::uint32_t U16(const std::uint8_t* p) {

@@ -5,7 +5,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(AudioListener, "Platform.AudioListener")
+GRAVIK_REGISTER(AudioListener)
 
 float AudioListener::Volume() {
     return Engine::Current().Get<AudioSystem>().ListenerVolume();

@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(AudioSource, "Platform.AudioSource")
+GRAVIK_REGISTER(AudioSource)
 
 AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;

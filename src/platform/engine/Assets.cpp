@@ -11,7 +11,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Asset, "Platform.Asset")
+GRAVIK_REGISTER(Asset)
 
 namespace {
 struct LoaderEntry {

@@ -6,8 +6,8 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Component, "Platform.Component")
-GRAVIK_REGISTER(Behaviour, "Platform.Behaviour")
+GRAVIK_REGISTER(Component)
+GRAVIK_REGISTER(Behaviour)
 
 Component::~Component() = default;
 

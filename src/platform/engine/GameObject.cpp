@@ -9,7 +9,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(GameObject, "Platform.GameObject")
+GRAVIK_REGISTER(GameObject)
 
 GameObject::GameObject() = default;
 GameObject::~GameObject() = default;

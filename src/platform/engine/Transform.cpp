@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Transform, "Platform.Transform")
+GRAVIK_REGISTER(Transform)
 
 Transform::~Transform() = default;
 

@@ -52,4 +52,27 @@ std::vector<const TypeInfo*> TypeRegistry::Derived(const TypeInfo& base) {
     return out;
 }
 
+namespace Detail {
+
+std::string DottedFromSignature(std::string_view signature) {
+    // GCC: "... DottedTypeName() [with T = A::B::C]"; clang: "... DottedTypeName() [T = A::B::C]".
+    const std::size_t start = signature.find("T = ");
+    if (start == std::string_view::npos) return std::string(signature);
+    std::string_view name = signature.substr(start + 4);
+    name = name.substr(0, name.find_first_of(";]"));
+    std::string dotted;
+    dotted.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += name[i];
+        }
+    }
+    return dotted;
+}
+
+} // namespace Detail
+
 } // namespace Platform

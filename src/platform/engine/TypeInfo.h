@@ -61,6 +61,14 @@ template <class T> Object* Create() {
     else
         return new T();
 }
+/// "A.B.C" from the compiler's signature of DottedTypeName<A::B::C>.
+std::string DottedFromSignature(std::string_view signature);
+/// The namespace-qualified name of T with dots: `Gravik::Games::PlayerController` gives
+/// "Gravik.Games.PlayerController". Computed once per type.
+template <class T> const char* DottedTypeName() {
+    static const std::string name = DottedFromSignature(__PRETTY_FUNCTION__);
+    return name.c_str();
+}
 template <class T> constexpr bool HasExecutionOrder = requires {
     T::executionOrder;
 };
@@ -87,10 +95,16 @@ public:                                                                         
                                                                                                              \
 private:
 
-/// Defines what GRAVIK_OBJECT declared and registers the type under `FullName`
-/// (a string literal). Include "platform/engine/Serialization.h" before using
-/// it.
-#define GRAVIK_REGISTER(Type, FullName)                                                                      \
+/// Defines what GRAVIK_OBJECT declared and registers the type, inside the type's namespace.
+/// `GRAVIK_REGISTER(Type)` registers it under its namespace-qualified name with dots
+/// (`Gravik::Games::PlayerController` as "Gravik.Games.PlayerController");
+/// `GRAVIK_REGISTER(Type, "Full.Name")` under another name, where files know it by one.
+/// Include "platform/engine/Serialization.h" before using it.
+#define GRAVIK_REGISTER(...)                                                                                 \
+    GRAVIK_REGISTER_PICK(__VA_ARGS__, GRAVIK_REGISTER_NAMED, GRAVIK_REGISTER_DERIVED)(__VA_ARGS__)
+#define GRAVIK_REGISTER_PICK(_1, _2, chosen, ...) chosen
+#define GRAVIK_REGISTER_DERIVED(Type) GRAVIK_REGISTER_NAMED(Type, ::Platform::Detail::DottedTypeName<Type>())
+#define GRAVIK_REGISTER_NAMED(Type, FullName)                                                                \
     const ::Platform::TypeInfo& Type::StaticType() {                                                         \
         static const ::Platform::TypeInfo info = ::Platform::Detail::MakeTypeInfo<Type>(FullName);           \
         return info;                                                                                         \

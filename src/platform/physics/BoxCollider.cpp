@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(BoxCollider, "Platform.BoxCollider")
+GRAVIK_REGISTER(BoxCollider)
 
 void BoxCollider::SetSize(const Vec3& value) {
     size = glm::abs(value);

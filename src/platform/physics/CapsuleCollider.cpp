@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(CapsuleCollider, "Platform.CapsuleCollider")
+GRAVIK_REGISTER(CapsuleCollider)
 
 void CapsuleCollider::SetRadius(float value) {
     radius = std::max(0.0f, value);

@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Collider, "Platform.Collider")
+GRAVIK_REGISTER(Collider)
 
 Collider::Collider() = default;
 

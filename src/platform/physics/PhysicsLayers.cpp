@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(PhysicsLayers, "Platform.PhysicsLayers")
+GRAVIK_REGISTER(PhysicsLayers)
 
 namespace {
 // Layer names must be known before the first scene is read, since masks in files may use them.

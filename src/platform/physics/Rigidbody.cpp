@@ -14,7 +14,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Rigidbody, "Platform.Rigidbody")
+GRAVIK_REGISTER(Rigidbody)
 
 using Detail::FromBt;
 using Detail::ToBt;

@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(SphereCollider, "Platform.SphereCollider")
+GRAVIK_REGISTER(SphereCollider)
 
 void SphereCollider::SetRadius(float value) {
     radius = std::max(0.0f, value);

@@ -14,7 +14,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(CharacterVisual, "Platform.CharacterVisual")
+GRAVIK_REGISTER(CharacterVisual)
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Light, "Platform.Light")
+GRAVIK_REGISTER(Light)
 
 void Light::OnEnable() {
     Engine::Current().Get<RenderSystem>().AddLight(*this);

@@ -5,7 +5,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Material, "Platform.Material")
+GRAVIK_REGISTER(Material)
 
 const Color* Material::Find(std::string_view name) const {
     if (name == colorProperty) return &color;

@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(SceneLighting, "Platform.SceneLighting")
+GRAVIK_REGISTER(SceneLighting)
 
 RenderEnvironment& RenderSettings::Current() {
     return Engine::Current().Get<RenderSettings>().environment;

@@ -7,8 +7,8 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Renderer, "Platform.Renderer")
-GRAVIK_REGISTER(MeshRenderer, "Platform.MeshRenderer")
+GRAVIK_REGISTER(Renderer)
+GRAVIK_REGISTER(MeshRenderer)
 
 Renderer::~Renderer() {
     if (drawIndex < 0) return;

@@ -12,7 +12,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(TrackMesh, "Platform.TrackMesh")
+GRAVIK_REGISTER(TrackMesh)
 
 namespace {
 constexpr int maxSamples = 20000;

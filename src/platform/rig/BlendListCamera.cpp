@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(BlendListCamera, "Platform.BlendListCamera")
+GRAVIK_REGISTER(BlendListCamera)
 
 void BlendListCamera::OnEnable() {
     VirtualCameraBase::OnEnable();

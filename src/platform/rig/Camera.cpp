@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Camera, "Platform.Camera")
+GRAVIK_REGISTER(Camera)
 
 namespace {
 // Enabled cameras in the order they were enabled.

@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(CameraBrain, "Platform.CameraBrain")
+GRAVIK_REGISTER(CameraBrain)
 
 void CameraBrain::ManualUpdate(float deltaTime) {
     VirtualCameraBase* best = CameraRig::Current().Best();

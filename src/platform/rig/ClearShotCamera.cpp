@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(ClearShotCamera, "Platform.ClearShotCamera")
+GRAVIK_REGISTER(ClearShotCamera)
 
 float ClearShotCamera::ShotQuality(VirtualCameraBase& child) const {
     const CameraState& s = child.LastState();

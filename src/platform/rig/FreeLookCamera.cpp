@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(FreeLookCamera, "Platform.FreeLookCamera")
+GRAVIK_REGISTER(FreeLookCamera)
 
 CameraState FreeLookCamera::Compute(float) {
     CameraState s = FromTransform(fieldOfView);

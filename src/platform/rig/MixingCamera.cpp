@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(MixingCamera, "Platform.MixingCamera")
+GRAVIK_REGISTER(MixingCamera)
 
 float MixingCamera::Weight(int index) const {
     if (index < 0 || index >= static_cast<int>(weights.size())) return 0;

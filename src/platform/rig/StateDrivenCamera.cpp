@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(StateDrivenCamera, "Platform.StateDrivenCamera")
+GRAVIK_REGISTER(StateDrivenCamera)
 
 CameraState StateDrivenCamera::Compute(float deltaTime) {
     if (stateSource) currentState = stateSource();

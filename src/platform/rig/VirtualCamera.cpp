@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(VirtualCamera, "Platform.VirtualCamera")
+GRAVIK_REGISTER(VirtualCamera)
 
 CameraState VirtualCamera::Compute(float) {
     CameraState s = FromTransform(fieldOfView);

@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(VirtualCameraBase, "Platform.VirtualCameraBase")
+GRAVIK_REGISTER(VirtualCameraBase)
 
 Transform* VirtualCameraBase::Follow() const {
     if (Transform* t = follow.Get()) return t;

@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Spline, "Platform.Spline")
+GRAVIK_REGISTER(Spline)
 
 namespace {
 constexpr float degenerate = 1e-6f;

@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Button, "Platform.Button")
+GRAVIK_REGISTER(Button)
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetGameObject().GetComponent<Graphic>();

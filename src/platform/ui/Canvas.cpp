@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Canvas, "Platform.Canvas")
+GRAVIK_REGISTER(Canvas)
 
 void Canvas::Awake() {
     rectTransform = GetGameObject().GetOrAddComponent<RectTransform>();

@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(CanvasGroup, "Platform.CanvasGroup")
+GRAVIK_REGISTER(CanvasGroup)
 
 void CanvasGroup::Awake() {
     auto* rt = GetGameObject().GetOrAddComponent<RectTransform>();

@@ -9,7 +9,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(CanvasScaler, "Platform.CanvasScaler")
+GRAVIK_REGISTER(CanvasScaler)
 
 void CanvasScaler::Awake() {
     if (auto* canvas = GetGameObject().GetComponent<Canvas>()) canvas->scaler = this;

@@ -4,6 +4,6 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(CanvasSettings, "Platform.CanvasSettings")
+GRAVIK_REGISTER(CanvasSettings)
 
 } // namespace Platform

@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Graphic, "Platform.Graphic")
+GRAVIK_REGISTER(Graphic)
 
 void Graphic::Awake() {
     rectTransform = GetGameObject().GetOrAddComponent<RectTransform>();

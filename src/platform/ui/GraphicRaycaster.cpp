@@ -4,6 +4,6 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(GraphicRaycaster, "Platform.GraphicRaycaster")
+GRAVIK_REGISTER(GraphicRaycaster)
 
 } // namespace Platform

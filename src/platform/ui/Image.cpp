@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Image, "Platform.Image")
+GRAVIK_REGISTER(Image)
 
 void Image::SetFillAmount(float value) {
     fillAmount = std::clamp(value, 0.0f, 1.0f);

@@ -10,7 +10,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(RectTransform, "Platform.RectTransform")
+GRAVIK_REGISTER(RectTransform)
 
 RectTransform::~RectTransform() {
     if (watching) GetTransform().RemoveWatcher(this);

@@ -7,9 +7,9 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Shape, "Platform.Shape")
-GRAVIK_REGISTER(Ellipse, "Platform.Ellipse")
-GRAVIK_REGISTER(Rectangle, "Platform.Rectangle")
+GRAVIK_REGISTER(Shape)
+GRAVIK_REGISTER(Ellipse)
+GRAVIK_REGISTER(Rectangle)
 
 namespace {
 constexpr int ellipseSegments = 64;

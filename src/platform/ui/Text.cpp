@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-GRAVIK_REGISTER(Text, "Platform.Text")
+GRAVIK_REGISTER(Text)
 
 const Font& Text::GetFont() const {
     if (!font.empty())

@@ -328,7 +328,9 @@ TEST_P(AnimatorIKTest, HandsMoveTowardsTheirGoalsByTheGoalWeight) {
     EXPECT_EQ(reacher.lastLayer, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Weights, AnimatorIKTest, ::testing::Values(0.0f, 0.5f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Weights, AnimatorIKTest, ::testing::Values(0.0f, 0.5f, 1.0f), [](const auto& row) {
+    return "Percent" + std::to_string(static_cast<int>(row.param * 100));
+});
 
 TEST_F(AnimatorTest, RestHandsFollowTheObjectAndIKCallbackSkipsDisabledComponents) {
     Animator& a = MakeAnimator();

@@ -3,6 +3,6 @@
 #include "platform/engine/Serialization.h"
 
 namespace EngineTests {
-GRAVIK_REGISTER(Palette, "EngineTests.Palette")
+GRAVIK_REGISTER(Palette)
 GRAVIK_REGISTER(AllKinds, "EngineTests.AllKinds")
 } // namespace EngineTests

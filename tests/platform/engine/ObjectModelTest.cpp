@@ -20,3 +20,14 @@ TEST_F(EngineTest, RefReadsEmptyOnceTargetIsDestroyed) {
     EXPECT_FALSE(copy);
 }
 } // namespace
+
+namespace {
+TEST(TypeNames, ARegistrationWithoutANameUsesTheDottedQualifiedName) {
+    const Platform::TypeInfo* palette = Platform::TypeRegistry::Find("EngineTests.Palette");
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->name, "Palette");
+    EXPECT_EQ(Platform::Detail::DottedFromSignature("auto F() [with T = A::B::C]"), "A.B.C");
+    EXPECT_EQ(Platform::Detail::DottedFromSignature("auto F() [T = A::C]"), "A.C");
+    EXPECT_EQ(Platform::Detail::DottedFromSignature("auto F() [with T = Top; X = int]"), "Top");
+}
+} // namespace
