@@ -1,5 +1,6 @@
 // Collision queries against a track-sized field of static boxes: time per query kind, at the
-// game's density (1,000 boxes) and ten times it, and heap allocations per warm query.
+// game's density (1,000 boxes) and ten times it, and heap allocations per warm query; then the
+// same queries among many colliders stacked at one spot, and creating such a stack.
 #include "physics/Physics.h"
 
 #include <array>
@@ -156,15 +157,17 @@ void BM_CapsuleValidateMovement(benchmark::State& state) {
     });
 }
 
-// One fixed step of the world with the static field and a few falling bodies: the statics must
-// cost nothing per step.
+// One fixed step of the world with the static field and a few bodies drifting beside it (awake,
+// touching nothing, the same work at every density): the statics must cost nothing per step.
 void BM_WorldStep(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));
     for (int i = 0; i < 8; ++i) {
         GameObject& go = GameObject::Create("Body");
-        go.GetTransform().SetPosition({static_cast<float>(i) * 2 - 8, 5, 250});
+        go.GetTransform().SetPosition({40 + static_cast<float>(i) * 2, 1, 0});
         go.AddComponent<BoxCollider>();
-        go.AddComponent<Rigidbody>();
+        auto& body = go.AddComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetVelocity({0, 0, 2});
     }
     for (int i = 0; i < 10; ++i) field.world->Step(0.02f);
     std::size_t allocations = 0, steps = 0;
@@ -175,6 +178,107 @@ void BM_WorldStep(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
     state.counters["boxes"] = static_cast<double>(state.range(0));
 }
+
+// Many colliders at one spot (a crowd, a pool, a spawn point): `state.range(0)` spheres, boxes and
+// capsules stacked at the origin. Each cost must grow linearly with the colliders involved.
+struct Stack {
+    std::unique_ptr<Engine> engine;
+    PhysicsWorld* world = nullptr;
+
+    Stack() {
+        EngineConfig c;
+        c.volatilePrefs = true;
+        c.dataPath = std::filesystem::temp_directory_path().string();
+        c.contentPath = std::string(GRAVIK_SOURCE_DIR) + "/content";
+        engine = std::make_unique<Engine>(c);
+        world = &engine->Get<PhysicsWorld>();
+    }
+    void Fill(int count, bool spread) {
+        for (int i = 0; i < count; ++i) {
+            GameObject& go = GameObject::Create("Stacked");
+            go.SetLayer(3);
+            if (spread)
+                go.GetTransform().SetPosition(
+                    {static_cast<float>(i % 100) * 3, 0, static_cast<float>(i / 100) * 3});
+            switch (i % 3) {
+            case 0:
+                go.AddComponent<SphereCollider>();
+                break;
+            case 1:
+                go.AddComponent<BoxCollider>();
+                break;
+            default:
+                go.AddComponent<CapsuleCollider>();
+                break;
+            }
+        }
+    }
+};
+
+void BM_StackedCreate(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<Stack>();
+        state.ResumeTiming();
+        stack->Fill(static_cast<int>(state.range(0)), state.range(1) != 0);
+        stack->world->SyncTransforms();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["colliders"] = static_cast<double>(state.range(0));
+}
+
+void BM_StackedSphereCastAll(benchmark::State& state) {
+    Stack stack;
+    stack.Fill(static_cast<int>(state.range(0)), false);
+    stack.engine->RunFrames(3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            stack.world->SphereCastAll({0, 0, 0}, 0.3f, {0, 0, 1}, 10, obstacles).size());
+    state.counters["colliders"] = static_cast<double>(state.range(0));
+}
+
+void BM_StackedCapsuleCastBuffer(benchmark::State& state) {
+    Stack stack;
+    stack.Fill(static_cast<int>(state.range(0)), false);
+    stack.engine->RunFrames(3);
+    std::array<RaycastHit, 16> hits;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stack.world->CapsuleCastNonAlloc({0, -0.2f, 0}, {0, 0.2f, 0}, 0.3f,
+                                                                  {0, 0, 1}, hits, 100, obstacles));
+    state.counters["colliders"] = static_cast<double>(state.range(0));
+}
+
+void BM_StackedRaycast(benchmark::State& state) {
+    Stack stack;
+    stack.Fill(static_cast<int>(state.range(0)), false);
+    stack.engine->RunFrames(3);
+    RaycastHit hit;
+    for (auto _ : state) benchmark::DoNotOptimize(stack.world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    state.counters["colliders"] = static_cast<double>(state.range(0));
+}
+
+void BM_StackedOverlapAll(benchmark::State& state) {
+    Stack stack;
+    stack.Fill(static_cast<int>(state.range(0)), false);
+    stack.engine->RunFrames(3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stack.world->OverlapSphere({0, 0, 0}, 0.2f, obstacles).size());
+    state.counters["colliders"] = static_cast<double>(state.range(0));
+}
+
+#define STACK_BENCH(fn) BENCHMARK(fn)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond)
+STACK_BENCH(BM_StackedSphereCastAll);
+STACK_BENCH(BM_StackedCapsuleCastBuffer);
+STACK_BENCH(BM_StackedRaycast);
+STACK_BENCH(BM_StackedOverlapAll);
+BENCHMARK(BM_StackedCreate)
+    ->Args({1000, 0})
+    ->Args({8000, 0})
+    ->Args({8000, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 #define PHYSICS_BENCH(fn)                                                                                    \
     BENCHMARK(fn)->Arg(1000)->Arg(10000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(                  \

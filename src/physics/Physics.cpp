@@ -1,6 +1,7 @@
 #include "physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -80,6 +81,16 @@ bool Physics::CapsuleValidateMovement(Vec3& position, const Quat& rotation, cons
 bool Physics::ValidateMovement(Vec3& position, const Quat& rotation, const Vec3& movement,
                                const Collider& self, bool capsule, LayerMask layerMask,
                                TriggerPolicy triggerPolicy, int iteration) {
+    // A NaN or infinite movement (a division by zero upstream) would carry NaN into the position.
+    const auto finite = [](const Vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    if (!finite(movement) || !finite(position)) {
+        Log::Warning("NimbEngines.Physics: ValidateMovement refused a non-finite movement ({}, {}, {}) from "
+                     "({}, {}, {})",
+                     movement.x, movement.y, movement.z, position.x, position.y, position.z);
+        return false;
+    }
     const Setting& setting = CurrentSetting();
     std::span<RaycastHit> hits = ValidateRaycastHits();
     std::span<Collider*> overlaps = ValidateMovementColliders();

@@ -23,7 +23,8 @@ public:
     /// something on `layerMask`: the end point is pushed out of every collider the sweep meets,
     /// for up to `iteration` rounds (the setting's default when 0 or less). True with `position`
     /// at the (pushed-out) end point; false, `position` untouched, when the end point still
-    /// overlaps after the last round. The sphere's own collider is never an obstacle.
+    /// overlaps after the last round. The sphere's own collider is never an obstacle. A NaN or
+    /// infinite movement (or position) is refused: false, `position` untouched, one warning.
     static bool SphereValidateMovement(Platform::Vec3& position, const Platform::Quat& rotation,
                                        const Platform::Vec3& movement,
                                        const Platform::SphereCollider& sphereCollider,

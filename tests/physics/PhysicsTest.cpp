@@ -1,6 +1,11 @@
 #include "physics/Physics.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -218,5 +223,127 @@ TEST_F(MovementTest, MissingEngineOrSettingLogsOnceAndUsesDefaults) {
     }
     (void)s;
 }
+
+// A capsule along X pushed into a wall ends just clear of it, whatever the remaining gap: the
+// validator's own push-out (0.0001) must not read as a fresh penetration.
+struct WallPushCase {
+    float movement;
+    float turn; ///< degrees about up for the wall and the capsule together
+};
+class WallPushTest : public MovementTest, public ::testing::WithParamInterface<WallPushCase> {};
+
+TEST_P(WallPushTest, EndsJustClearOfTheFace) {
+    const WallPushCase& c = GetParam();
+    const Quat turn = Math::AngleAxis(c.turn, {0, 1, 0});
+    GameObject& go = Make("Capsule");
+    auto& capsule = go.AddComponent<CapsuleCollider>();
+    capsule.SetAxis(CapsuleAxis::X);
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(3);
+    Wall(turn * Vec3(5, 0, 0), {1, 4, 4}, turn); // face at 4.5 along the turned X
+    Vec3 p(0);
+    ASSERT_TRUE(Physics::CapsuleValidateMovement(p, turn, turn * Vec3(c.movement, 0, 0), capsule,
+                                                 LayerMask::Layer(obstacleLayer), TriggerPolicy::UseGlobal,
+                                                 0));
+    const float along = glm::dot(p, turn * Vec3(1, 0, 0));
+    const float tip = along + 1.5f; // the capsule's end along its axis
+    if (c.movement + 1.5f <= 4.5f) {
+        EXPECT_NEAR(along, c.movement, 1e-5f) << "short of the wall: the whole movement";
+    } else {
+        EXPECT_LE(tip, 4.5f) << "never left inside";
+        EXPECT_NEAR(tip, 4.5f - 0.0001f, 2e-5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pushes, WallPushTest, ::testing::ValuesIn([] {
+                             std::vector<WallPushCase> cases;
+                             for (float turn : {0.0f, 33.0f})
+                                 for (float m : {2.0f, 3.0f, 3.00009f, 3.0001f, 3.3f, 3.7f, 4.2f})
+                                     cases.push_back({m, turn});
+                             return cases;
+                         }()),
+                         [](const auto& p) {
+                             return "Move" +
+                                    std::to_string(static_cast<int>(std::lround(p.param.movement * 1e5f))) +
+                                    "e5_Turn" + std::to_string(static_cast<int>(p.param.turn));
+                         });
+
+// Random single-wall pushes are all accepted and all end outside the wall.
+TEST_F(MovementTest, RandomSingleWallPushesAreAllAccepted) {
+    std::mt19937 rng(90);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 90; ++i) {
+        RestartEngine();
+        Make("NimbEngine").AddComponent<NimbEngine>().setting =
+            Resources::Load<NimbEngines::Setting>("NimbEngineSetting");
+        const Quat wallTurn = Math::Euler({0, unit(rng) * 360, 0});
+        BoxCollider& wall = Wall(wallTurn * Vec3(0, 0, 4), {6, 6, 1}, wallTurn);
+        const bool capsule = i % 2 == 1;
+        GameObject& go = Make("Mover");
+        go.SetLayer(moverLayer);
+        Collider* self = nullptr;
+        if (capsule) {
+            auto& c = go.AddComponent<CapsuleCollider>();
+            c.SetRadius(0.3f + unit(rng) * 0.3f);
+            c.SetHeight(1.5f + unit(rng));
+            c.SetAxis(i % 4 == 1 ? CapsuleAxis::X : CapsuleAxis::Y);
+            self = &c;
+        } else {
+            auto& s = go.AddComponent<SphereCollider>();
+            s.SetRadius(0.3f + unit(rng) * 0.3f);
+            self = &s;
+        }
+        const Vec3 movement = wallTurn * Vec3(unit(rng) - 0.5f, 0, 3 + unit(rng) * 1.5f);
+        Vec3 p(0);
+        const bool ok = capsule ? Physics::CapsuleValidateMovement(
+                                      p, Quat(1, 0, 0, 0), movement, static_cast<CapsuleCollider&>(*self),
+                                      LayerMask::Layer(obstacleLayer), TriggerPolicy::UseGlobal, 0)
+                                : Physics::SphereValidateMovement(
+                                      p, Quat(1, 0, 0, 0), movement, static_cast<SphereCollider&>(*self),
+                                      LayerMask::Layer(obstacleLayer), TriggerPolicy::UseGlobal, 0);
+        ASSERT_TRUE(ok) << "push " << i;
+        Vec3 d;
+        float depth;
+        EXPECT_FALSE(PhysicsWorld::ComputePenetration(*self, p, Quat(1, 0, 0, 0), wall,
+                                                      wall.GetTransform().Position(),
+                                                      wall.GetTransform().Rotation(), d, depth))
+            << "push " << i;
+    }
+}
+
+// A NaN or infinite movement is refused with one warning and never reaches the position.
+struct BadMovementCase {
+    const char* name;
+    Vec3 movement;
+    bool capsule;
+};
+class BadMovementTest : public MovementTest, public ::testing::WithParamInterface<BadMovementCase> {};
+
+TEST_P(BadMovementTest, IsRefusedAndLeavesThePosition) {
+    const BadMovementCase& c = GetParam();
+    Wall({0, 0, 3}, {4, 4, 1});
+    SphereCollider& sphere = Mover({0, 0, 0});
+    GameObject& go = Make("Capsule");
+    auto& capsule = go.AddComponent<CapsuleCollider>();
+    LogCapture log;
+    Vec3 p(0.25f, 0.5f, 0.75f);
+    const bool ok = c.capsule ? Physics::CapsuleValidateMovement(p, Quat(1, 0, 0, 0), c.movement, capsule,
+                                                                 LayerMask::Layer(obstacleLayer),
+                                                                 TriggerPolicy::UseGlobal, 0)
+                              : Validate(p, c.movement, sphere);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(p, Vec3(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movements, BadMovementTest,
+    ::testing::Values(
+        BadMovementCase{"SphereNaN", {std::nanf(""), 0, 1}, false},
+        BadMovementCase{"SphereInfinite", {0, 0, std::numeric_limits<float>::infinity()}, false},
+        BadMovementCase{"SphereMinusInfinite", {-std::numeric_limits<float>::infinity(), 0, 0}, false},
+        BadMovementCase{"CapsuleNaN", {0, std::nanf(""), 0}, true},
+        BadMovementCase{"CapsuleInfinite", {std::numeric_limits<float>::infinity(), 0, 0}, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -50,6 +50,8 @@ public:
     std::uint64_t InWorldOrder() const { return worldOrder; }
     /// Its index among the shapes of its rigid body; -1 for a static collider.
     int ChildIndex() const { return childIndex; }
+    /// The collision world's stamp of the last query that saw it; not for game code.
+    std::uint64_t& QueryMark() { return queryMark; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -80,6 +82,7 @@ private:
     int childIndex = -1;
     std::uint64_t worldOrder = 0; ///< when it entered the world, for result order
     bool dirty = false;
+    std::uint64_t queryMark = 0; ///< the last query that saw it (duplicate and start-overlap checks)
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
 };

@@ -43,10 +43,10 @@ void ClosestPointsOnSegments(const Vec3& p1, const Vec3& q1, const Vec3& p2, con
 /// Nearest point of the segment a-b to p.
 Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p);
 
-/// Exact penetration for the pairs that have a closed form (sphere and capsule against sphere,
-/// capsule or box, except capsule against box). Returns false when the pair has no closed form
-/// (`handled` false) or when the shapes do not overlap (`handled` true). `direction` is the unit
-/// direction in which to move `a` by `distance` to separate the two.
+/// Exact penetration of two placed shapes, every pair in closed form (boxes by their separating
+/// axes). False when they do not overlap; shapes that only touch, or are apart by any margin, never
+/// penetrate. `direction` is the unit direction in which to move `a` by `distance` to separate the
+/// two. `handled` is always set true (every pair has a closed form).
 bool AnalyticPenetration(const ColliderShape& a, const ColliderShape& b, Vec3& direction, float& distance,
                          bool& handled);
 
@@ -55,5 +55,11 @@ bool AnalyticPenetration(const ColliderShape& a, const ColliderShape& b, Vec3& d
 /// contact point and the shape's outward normal there.
 bool SweepSphere(const Vec3& origin, float radius, const Vec3& dir, float length, const ColliderShape& shape,
                  float& distance, Vec3& point, Vec3& normal);
+
+/// First contact of a sphere or capsule `probe` moving along unit `dir` for `length` with `shape`
+/// (the probe must not overlap it at the start), exact for every pair and every length: the
+/// distance travelled, the contact point on `shape` and its outward normal there.
+bool SweepShape(const ColliderShape& probe, const Vec3& dir, float length, const ColliderShape& shape,
+                float& distance, Vec3& point, Vec3& normal);
 
 } // namespace Platform

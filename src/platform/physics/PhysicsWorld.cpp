@@ -34,17 +34,6 @@ GameObject* OwnerOf(const btCollisionObject* o) {
     }
 }
 
-Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
-    if (!o) return nullptr;
-    if (o->getUserIndex() == StandaloneCollider) return static_cast<Collider*>(o->getUserPointer());
-    if (o->getUserIndex() == BodyObject) {
-        auto* body = static_cast<Rigidbody*>(o->getUserPointer());
-        for (Collider* c : body->Colliders())
-            if (c->ChildIndex() == childIndex) return c;
-    }
-    return nullptr;
-}
-
 bool LayerAllowed(const btBroadphaseProxy* proxy, LayerMask mask) {
     GameObject* go = OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return go && mask.Contains(go->Layer());
@@ -101,9 +90,6 @@ struct HitSink {
         Collider* c = h.collider.Get();
         return c ? c->InWorldOrder() : 0;
     }
-    // The farthest distance still worth reporting (for pruning the single-hit form).
-    bool Full() const { return !all && count == capacity; }
-    float Worst() const { return out[count - 1].distance; }
     void Finish() {
         if (all)
             std::stable_sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
@@ -112,19 +98,18 @@ struct HitSink {
     }
 };
 
-// Keeps colliders in world order in a caller's buffer, or all of them in a vector; no duplicates.
+// Keeps colliders in world order in a caller's buffer, or all of them in a vector; no duplicates
+// (a collider seen already in this query carries its mark).
 struct ColliderSink {
     Collider** out = nullptr;
     int capacity = 0;
     int count = 0;
     std::vector<Collider*>* all = nullptr;
+    std::uint64_t mark = 0;
 
-    bool Has(const Collider* c) const {
-        if (all) return std::find(all->begin(), all->end(), c) != all->end();
-        return std::find(out, out + count, c) != out + count;
-    }
     void Add(Collider& c) {
-        if (Has(&c)) return;
+        if (c.QueryMark() == mark) return;
+        c.QueryMark() = mark;
         if (all) {
             all->push_back(&c);
             return;
@@ -161,45 +146,9 @@ struct LayerFilter final : btOverlapFilterCallback {
 };
 } // namespace
 
-// Penetration of two placed shapes by the expanding polytope on Bullet's shapes (the pairs with
-// no closed form: boxes against boxes or capsules).
-bool GjkPenetration(const ColliderShape& sa, const ColliderShape& sb, Vec3& direction, float& distance) {
-    Detail::BoxShape boxA, boxB;
-    Detail::CapsuleShape capA, capB;
-    Detail::SphereShape sphA, sphB;
-    auto pick = [](const ColliderShape& s, Detail::BoxShape& box, Detail::CapsuleShape& cap,
-                   Detail::SphereShape& sph) -> btConvexShape* {
-        switch (s.kind) {
-        case ColliderShape::Kind::Box:
-            box.Set(s.halfExtents);
-            return &box;
-        case ColliderShape::Kind::Capsule:
-            cap.Set(s.radius, s.halfSegment);
-            return &cap;
-        case ColliderShape::Kind::Sphere:
-            sph.Set(s.radius);
-            return &sph;
-        }
-        return nullptr;
-    };
-    btConvexShape* ca = pick(sa, boxA, capA, sphA);
-    btConvexShape* cb = pick(sb, boxB, capB, sphB);
-    btGjkEpaSolver2::sResults r;
-    btTransform ta = ToBt(sa.position, sa.rotation), tb = ToBt(sb.position, sb.rotation);
-    if (!btGjkEpaSolver2::Penetration(ca, ta, cb, tb, ToBt(sb.position - sa.position), r)) return false;
-    Vec3 move = FromBt(r.witnesses[1] - r.witnesses[0]);
-    float len = glm::length(move);
-    if (!(len > 0)) return false;
-    direction = move / len;
-    distance = len;
-    return true;
-}
-
 bool ShapesPenetrate(const ColliderShape& a, const ColliderShape& b, Vec3& direction, float& distance) {
     bool handled = false;
-    if (AnalyticPenetration(a, b, direction, distance, handled)) return true;
-    if (handled) return false;
-    return GjkPenetration(a, b, direction, distance);
+    return AnalyticPenetration(a, b, direction, distance, handled);
 }
 
 struct PhysicsWorld::Impl {
@@ -214,16 +163,63 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> dirtyBodies;
     std::vector<Rigidbody*> bodies; ///< in the Bullet world
 
-    Detail::SphereShape querySphere;
-    Detail::CapsuleShape queryCapsule;
     std::vector<Collider*> startOverlaps;
-    std::vector<RaycastHit> scratchHits;
+    std::vector<const btCollisionObject*> candidates;
+    std::uint64_t mark = 0; ///< stamps the colliders a query has seen
 
     Impl() {
         startOverlaps.reserve(64);
         candidates.reserve(256);
         dirtyColliders.reserve(256);
         dirtyBodies.reserve(64);
+    }
+
+    // Static colliders live in the broadphase only, not in the dynamics world's object list: the
+    // step walks that list several times (bounds, islands, activation), so statics there would
+    // cost every step. Bodies meet them through the broadphase's pairs as usual.
+    // The broadphase bounds of a static: its shape's, grown by the contact margin as Bullet's own
+    // bounds are, and by a sub-millimetre amount of its own on the upper sides. Bullet's tree
+    // inserts leaves with equal bounds always down the same side, so colliders stacked at one spot
+    // would make it a chain (every insertion and query there linear in the stack); the small
+    // difference lets it branch. The exact tests behind the bounds are unaffected.
+    static void StaticBounds(const btCollisionObject& o, std::uint64_t order, btVector3& lo, btVector3& hi) {
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btScalar m = gContactBreakingThreshold;
+        lo -= btVector3(m, m, m);
+        const std::uint64_t h = order * 0x9E3779B97F4A7C15ull;
+        auto part = [&](int shift) { return btScalar((h >> shift) & 1023u) * btScalar(1e-6); };
+        hi += btVector3(m + part(20), m + part(34), m + part(48));
+    }
+
+    void AddStatic(btCollisionObject& o, std::uint64_t order) {
+        btVector3 lo, hi;
+        StaticBounds(o, order, lo, hi);
+        // Statics never pair with statics, so the broadphase's search of every proxy under the new
+        // one (quadratic for colliders stacked at one spot) is skipped; the few bodies are paired
+        // here instead, since a body finds new neighbours only when it moves out of its bounds.
+        broadphase.m_deferedcollide = true;
+        btBroadphaseProxy* proxy = broadphase.createProxy(
+            lo, hi, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::StaticFilter,
+            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &dispatcher);
+        broadphase.m_deferedcollide = false;
+        o.setBroadphaseHandle(proxy);
+        for (Rigidbody* b : bodies) {
+            btBroadphaseProxy* bp = b->rigid->getBroadphaseHandle();
+            if (bp && TestAabbAgainstAabb2(lo, hi, bp->m_aabbMin, bp->m_aabbMax))
+                broadphase.getOverlappingPairCache()->addOverlappingPair(proxy, bp);
+        }
+    }
+    void MoveStatic(btCollisionObject& o, std::uint64_t order) {
+        btVector3 lo, hi;
+        StaticBounds(o, order, lo, hi);
+        broadphase.setAabb(o.getBroadphaseHandle(), lo, hi, &dispatcher);
+    }
+    void RemoveStatic(btCollisionObject& o) {
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy) return;
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        o.setBroadphaseHandle(nullptr);
     }
 
     // Filters shared by every query.
@@ -235,10 +231,9 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    std::vector<const btCollisionObject*> candidates;
-
     // Colliders overlapping `probe`, into `sink`: broadphase bounds, then the exact shapes.
     void Overlaps(const ColliderShape& probe, const Query& q, ColliderSink& sink) {
+        sink.mark = ++mark;
         Bounds b = probe.GetBounds();
         Candidates(b.Min(), b.Max(), q);
         ForEachCandidate([&](Collider* c) {
@@ -266,6 +261,38 @@ struct PhysicsWorld::Impl {
         broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
     }
 
+    // Within this reach the box around a cast holds few candidates; beyond it Bullet's walk of its
+    // tree along the cast culls better.
+    static constexpr float boxCullReach = 32;
+
+    // Objects whose bounds meet the path of a probe of half size `reach` moving from `from` along
+    // `dir` for `length`.
+    void CastCandidates(const Vec3& from, const Vec3& dir, float length, const Vec3& reach, const Query& q) {
+        const Vec3 to = from + dir * length;
+        if (length + 2 * std::max({reach.x, reach.y, reach.z}) <= boxCullReach) {
+            Candidates(glm::min(from, to) - reach, glm::max(from, to) + reach, q);
+            return;
+        }
+        struct Callback final : btBroadphaseRayCallback {
+            const Query* q;
+            std::vector<const btCollisionObject*>* out;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (LayerAllowed(proxy, q->mask))
+                    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                return true;
+            }
+        } cb;
+        cb.q = &q;
+        cb.out = &candidates;
+        for (int i = 0; i < 3; ++i) {
+            cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+        }
+        cb.m_lambda_max = length;
+        candidates.clear();
+        broadphase.rayTest(ToBt(from), ToBt(to), cb, ToBt(-reach), ToBt(reach));
+    }
+
     template <class F> void ForEachCandidate(F&& fn) {
         for (const btCollisionObject* o : candidates) {
             if (o->getUserIndex() == StandaloneCollider)
@@ -275,27 +302,18 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Sphere sweeps have a closed form against every shape: no convex cast needed.
-    // Within this reach the candidates of a cast's bounds are few; beyond it Bullet's tree walk
-    // along the cast is cheaper.
-    static bool ClosedFormReach(float radius, float length) { return length + 2 * radius <= 32; }
-
-    // A ray is a sphere of radius 0 (`ray`: skip the colliders containing the origin instead of
-    // the start overlaps).
-    void SweepSphere(const ColliderShape& probe, const Vec3& dir, float length, const Query& q, HitSink& sink,
-                     bool ray) {
-        const Vec3 from = probe.position, to = probe.position + dir * length;
-        const Vec3 r(probe.radius);
-        Candidates(glm::min(from, to) - r, glm::max(from, to) + r, q);
+    // Bullet only culls; every hit is the exact closed form, at any length. A ray (`ray`) skips
+    // the colliders containing its origin; a sweep those it overlaps at its start (marked).
+    void CastShapes(const ColliderShape& probe, const Vec3& dir, float length, const Query& q, HitSink& sink,
+                    bool ray) {
+        const Vec3 from = probe.position;
+        CastCandidates(from, dir, length, probe.GetBounds().extents, q);
         ForEachCandidate([&](Collider* c) {
             if (!q.Accept(c)) return;
             ColliderShape shape = c->WorldShape();
-            if (ray ? shape.Contains(from)
-                    : std::find(startOverlaps.begin(), startOverlaps.end(), c) != startOverlaps.end())
-                return;
+            if (ray ? shape.Contains(from) : c->QueryMark() == mark) return;
             RaycastHit h;
-            if (!Platform::SweepSphere(from, probe.radius, dir, length, shape, h.distance, h.point, h.normal))
-                return;
+            if (!SweepShape(probe, dir, length, shape, h.distance, h.point, h.normal)) return;
             if (ray) h.point = from + dir * h.distance;
             h.collider = c;
             sink.Add(h, *c);
@@ -303,12 +321,9 @@ struct PhysicsWorld::Impl {
         sink.Finish();
     }
 
-    void Sweep(btConvexShape& shape, const ColliderShape& probe, const Vec3& dir, float length,
-               const Query& q, HitSink& sink) {
+    void Sweep(const ColliderShape& probe, const Vec3& dir, float length, const Query& q, HitSink& sink) {
         const Vec3 centre = probe.position;
-        btTransform from = ToBt(centre, probe.rotation);
-        // Bullet's sweeps miss what they start inside: those come from an overlap test at the
-        // start, at distance 0.
+        // What the sweep starts inside is reported at distance 0, not swept against.
         startOverlaps.clear();
         ColliderSink start;
         start.all = &startOverlaps;
@@ -325,88 +340,14 @@ struct PhysicsWorld::Impl {
             sink.Finish();
             return;
         }
-        if (probe.kind == ColliderShape::Kind::Sphere && ClosedFormReach(probe.radius, length)) {
-            SweepSphere(probe, dir, length, q, sink, false);
-            return;
-        }
-        struct Callback final : btCollisionWorld::ConvexResultCallback {
-            const Query* q;
-            HitSink* sink;
-            const std::vector<Collider*>* skip;
-            float length;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return LayerAllowed(proxy, q->mask);
-            }
-            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-                int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-                Collider* c = ColliderOf(r.m_hitCollisionObject, child);
-                if (!q->Accept(c) || std::find(skip->begin(), skip->end(), c) != skip->end())
-                    return m_closestHitFraction;
-                btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                  r.m_hitNormalLocal;
-                RaycastHit h;
-                h.point = FromBt(r.m_hitPointLocal);
-                h.normal = Math::SafeNormalize(FromBt(n));
-                h.distance = r.m_hitFraction * length;
-                h.collider = c;
-                sink->Add(h, *c);
-                if (sink->Full() && !sink->all)
-                    m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
-                return m_closestHitFraction;
-            }
-        } cb;
-        cb.q = &q;
-        cb.sink = &sink;
-        cb.skip = &startOverlaps;
-        cb.length = length;
-        btTransform to = ToBt(centre + dir * length, probe.rotation);
-        world.convexSweepTest(&shape, from, to, cb, 0);
-        sink.Finish();
+        CastShapes(probe, dir, length, q, sink, false);
     }
 
     void Ray(const Vec3& origin, const Vec3& dir, float length, const Query& q, HitSink& sink) {
         if (length <= 0) return;
-        if (ClosedFormReach(0, length)) {
-            ColliderShape point;
-            point.position = origin;
-            SweepSphere(point, dir, length, q, sink, true);
-            return;
-        }
-        struct Callback final : btCollisionWorld::RayResultCallback {
-            const Query* q;
-            HitSink* sink;
-            Vec3 origin, dir;
-            float length;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return LayerAllowed(proxy, q->mask);
-            }
-            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-                int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-                Collider* c = ColliderOf(r.m_collisionObject, child);
-                // A ray does not see the collider it starts in.
-                if (!q->Accept(c) || c->WorldShape().Contains(origin)) return m_closestHitFraction;
-                btVector3 n = normalInWorld
-                                  ? r.m_hitNormalLocal
-                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-                RaycastHit h;
-                h.distance = r.m_hitFraction * length;
-                h.point = origin + dir * h.distance;
-                h.normal = Math::SafeNormalize(FromBt(n));
-                h.collider = c;
-                sink->Add(h, *c);
-                if (sink->Full()) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
-                m_collisionObject = r.m_collisionObject;
-                return m_closestHitFraction;
-            }
-        } cb;
-        cb.q = &q;
-        cb.sink = &sink;
-        cb.origin = origin;
-        cb.dir = dir;
-        cb.length = length;
-        world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-        sink.Finish();
+        ColliderShape point;
+        point.position = origin;
+        CastShapes(point, dir, length, q, sink, true);
     }
 };
 
@@ -528,13 +469,12 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     c.object->forceActivationState(ISLAND_SLEEPING);
     ColliderShape s = c.WorldShape();
     c.object->setWorldTransform(ToBt(s.position, s.rotation));
-    impl->world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    impl->AddStatic(*c.object, c.worldOrder);
     ++addsSinceOptimize;
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
-    if (c.object && c.object->getBroadphaseHandle()) impl->world.removeCollisionObject(c.object.get());
+    if (c.object) impl->RemoveStatic(*c.object);
 }
 
 void PhysicsWorld::AttachToBody(Collider& c, Rigidbody& b) {
@@ -644,7 +584,7 @@ void PhysicsWorld::SyncTransforms() {
         } else {
             ColliderShape s = c->WorldShape();
             c->object->setWorldTransform(ToBt(s.position, s.rotation));
-            impl->world.updateSingleAabb(c->object.get());
+            if (c->object->getBroadphaseHandle()) impl->MoveStatic(*c->object, c->worldOrder);
         }
     }
     impl->dirtyColliders.clear();
@@ -732,12 +672,8 @@ int PhysicsWorld::Cast(const ColliderShape* probe, const Vec3& origin, const Vec
     Impl::Query q{layerMask, HitsTriggers(policy)};
     if (!probe) {
         impl->Ray(origin, dir, length, q, sink);
-    } else if (probe->kind == ColliderShape::Kind::Sphere) {
-        impl->querySphere.Set(probe->radius);
-        impl->Sweep(impl->querySphere, *probe, dir, length, q, sink);
     } else {
-        impl->queryCapsule.Set(probe->radius, probe->halfSegment);
-        impl->Sweep(impl->queryCapsule, *probe, dir, length, q, sink);
+        impl->Sweep(*probe, dir, length, q, sink);
     }
     return all ? static_cast<int>(all->size()) : sink.count;
 }

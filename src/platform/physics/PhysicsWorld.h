@@ -52,6 +52,7 @@ struct RaycastHit {
 /// - All-hits results, and hits written into a buffer, are ordered nearest first; equal distances
 ///   keep the order in which the colliders entered the world. A buffer smaller than the hits
 ///   receives the nearest ones; the return value is the number written.
+/// - Every hit is exact (closed forms for every shape pair, at every length); Bullet only culls.
 /// - Nothing is allocated by the buffer forms and the single-hit forms once warmed up.
 class PhysicsWorld final : public EngineSubsystem {
 public:

@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -469,5 +474,232 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{{-6, 6, 0}, {0.1f, -1, 0}}, AgreementCase{{-9, -2, 0}, {1, 0.3f, 0}},
                       AgreementCase{{0, 9, 9}, {0, 0, 1}}, AgreementCase{{0, 0, 0}, {0, 0, 1}},
                       AgreementCase{{6, 0, 0}, {0, 1, 0}}));
+
+} // namespace
+
+namespace {
+using Testing::PhysicsTest;
+
+// A cast of one of the three kinds, as the game issues them.
+enum class Probe { Ray, Sphere, Capsule };
+const char* ProbeName(Probe p) {
+    switch (p) {
+    case Probe::Ray:
+        return "Ray";
+    case Probe::Sphere:
+        return "Sphere";
+    case Probe::Capsule:
+        return "Capsule";
+    }
+    return "?";
+}
+constexpr float probeRadius = 0.3f;
+const Vec3 capsuleHalf(0.4f, 0, 0); // segment across the cast
+
+int CastInto(PhysicsWorld& w, Probe p, Vec3 origin, Vec3 dir, std::span<RaycastHit> hits,
+             float length = std::numeric_limits<float>::infinity()) {
+    switch (p) {
+    case Probe::Ray:
+        return w.RaycastNonAlloc(origin, dir, hits, length);
+    case Probe::Sphere:
+        return w.SphereCastNonAlloc(origin, probeRadius, dir, hits, length);
+    case Probe::Capsule:
+        return w.CapsuleCastNonAlloc(origin - capsuleHalf, origin + capsuleHalf, probeRadius, dir, hits,
+                                     length);
+    }
+    return 0;
+}
+std::vector<RaycastHit> CastAll(PhysicsWorld& w, Probe p, Vec3 origin, Vec3 dir,
+                                float length = std::numeric_limits<float>::infinity()) {
+    switch (p) {
+    case Probe::Ray:
+        return w.RaycastAll(origin, dir, length);
+    case Probe::Sphere:
+        return w.SphereCastAll(origin, probeRadius, dir, length);
+    case Probe::Capsule:
+        return w.CapsuleCastAll(origin - capsuleHalf, origin + capsuleHalf, probeRadius, dir, length);
+    }
+    return {};
+}
+
+// Every length takes the same exact route: thousands of casts that pass close by a turned box, an
+// axis-aligned one, a sphere and a capsule report the same hit with the default (infinite) length
+// as with 30 m, and every hit really touches the collider (no phantom hits far away).
+struct NearMissCase {
+    Probe probe;
+    bool turned;
+};
+class LongCastTest : public PhysicsTest, public ::testing::WithParamInterface<NearMissCase> {};
+
+TEST_P(LongCastTest, EveryLengthReportsTheSameExactHit) {
+    const NearMissCase& c = GetParam();
+    BoxCollider& box = Box({0, 0, 0}, {2, 1, 3});
+    if (c.turned) box.GetTransform().SetRotation(Math::Euler({20, 35, 10}));
+    Sphere({5, 0, 0}, 0.7f);
+    Capsule({-5, 0, 0}, 0.4f, 3).GetTransform().SetRotation(Math::Euler({0, 0, 60}));
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    int hitsSeen = 0;
+    for (int i = 0; i < 700; ++i) {
+        // From a shell around the shapes towards a point near one of them, often just clear of it.
+        Vec3 from = glm::normalize(Vec3(unit(rng), unit(rng), unit(rng))) * 14.0f;
+        Vec3 target =
+            Vec3(static_cast<float>(i % 3 - 1) * 5, 0, 0) + Vec3(unit(rng), unit(rng), unit(rng)) * 2.2f;
+        Vec3 dir = glm::normalize(target - from);
+        std::array<RaycastHit, 1> longHit, shortHit;
+        int a = CastInto(World(), c.probe, from, dir, longHit);
+        int b = CastInto(World(), c.probe, from, dir, shortHit, 30);
+        ASSERT_EQ(a, b) << "cast " << i;
+        if (a == 0) continue;
+        ++hitsSeen;
+        ASSERT_EQ(longHit[0].GetCollider(), shortHit[0].GetCollider()) << "cast " << i;
+        ASSERT_NEAR(longHit[0].distance, shortHit[0].distance, 1e-5f) << "cast " << i;
+        ASSERT_LT(longHit[0].distance, 30) << "cast " << i;
+        // The probe stands touching the collider at the hit: clear a little before, overlapping after.
+        Collider& hitCollider = *longHit[0].GetCollider();
+        const Vec3 at = from + dir * longHit[0].distance;
+        const ColliderShape shape = hitCollider.WorldShape();
+        if (c.probe == Probe::Ray) {
+            EXPECT_LT(glm::length(shape.ClosestPoint(at) - at), 1e-4f)
+                << "cast " << i << " " << hitCollider.GetGameObject().Name() << " "
+                << glm::dot(dir, longHit[0].normal);
+            EXPECT_FALSE(shape.Contains(at - dir * 1e-3f)) << "cast " << i;
+        } else {
+            auto overlaps = [&](Vec3 centre) {
+                std::array<Collider*, 4> found{};
+                int n = c.probe == Probe::Sphere
+                            ? World().OverlapSphereNonAlloc(centre, probeRadius, found)
+                            : World().OverlapCapsuleNonAlloc(centre - capsuleHalf, centre + capsuleHalf,
+                                                             probeRadius, found);
+                return std::find(found.begin(), found.begin() + n, &hitCollider) != found.begin() + n;
+            };
+            EXPECT_FALSE(overlaps(at - dir * 1e-3f)) << "cast " << i;
+            // (A grazing contact may slide along the surface instead.)
+            if (glm::dot(dir, longHit[0].normal) < -0.05f) {
+                EXPECT_TRUE(overlaps(at + dir * 1e-3f))
+                    << "cast " << i << " " << hitCollider.GetGameObject().Name() << " "
+                    << glm::dot(dir, longHit[0].normal);
+            }
+            EXPECT_LT(glm::length(shape.ClosestPoint(longHit[0].point) - longHit[0].point), 1e-4f);
+        }
+    }
+    EXPECT_GT(hitsSeen, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, LongCastTest,
+    ::testing::Values(NearMissCase{Probe::Ray, true}, NearMissCase{Probe::Ray, false},
+                      NearMissCase{Probe::Sphere, true}, NearMissCase{Probe::Sphere, false},
+                      NearMissCase{Probe::Capsule, true}, NearMissCase{Probe::Capsule, false}),
+    [](const auto& p) {
+        return std::string(ProbeName(p.param.probe)) + (p.param.turned ? "TurnedBox" : "AlignedBox");
+    });
+
+// Plates down to a millimetre are met at their face by every kind of cast and every length.
+struct PlateCase {
+    Probe probe;
+    float thickness;
+    float length;
+};
+class ThinPlateTest : public PhysicsTest, public ::testing::WithParamInterface<PlateCase> {};
+
+TEST_P(ThinPlateTest, IsMetAtItsFace) {
+    const PlateCase& c = GetParam();
+    Box({0, 0, 10}, {4, 4, c.thickness}).GetTransform().SetRotation(Math::Euler({0, 0, 30}));
+    std::array<RaycastHit, 2> hits;
+    ASSERT_EQ(CastInto(World(), c.probe, {0.2f, 0.1f, 0}, {0, 0, 1}, hits, c.length), 1);
+    const float reach = c.probe == Probe::Ray ? 0 : probeRadius;
+    EXPECT_NEAR(hits[0].distance, 10 - c.thickness / 2 - reach, 1e-5f);
+    EXPECT_NEAR(hits[0].normal.z, -1, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plates, ThinPlateTest, ::testing::ValuesIn([] {
+                             std::vector<PlateCase> cases;
+                             for (Probe p : {Probe::Ray, Probe::Sphere, Probe::Capsule})
+                                 for (float thick : {0.001f, 0.005f, 0.01f, 0.015f, 0.1f})
+                                     for (float length : {20.0f, std::numeric_limits<float>::infinity()})
+                                         cases.push_back({p, thick, length});
+                             return cases;
+                         }()),
+                         [](const auto& p) {
+                             return std::string(ProbeName(p.param.probe)) + "_" +
+                                    std::to_string(static_cast<int>(std::lround(p.param.thickness * 1000))) +
+                                    "mm_" + (std::isinf(p.param.length) ? "Unbounded" : "Short");
+                         });
+
+// A buffer of N holds the N nearest hits of long casts over a field of boxes, in order.
+class LongBufferTest : public PhysicsTest, public ::testing::WithParamInterface<Probe> {};
+
+TEST_P(LongBufferTest, KeepsTheNearestHits) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(-3, 3), along(0, 300), size(0.3f, 2);
+    for (int i = 0; i < 60; ++i)
+        Box({across(rng), across(rng), along(rng)}, {size(rng), size(rng), size(rng)})
+            .GetTransform()
+            .SetRotation(Math::Euler({0, along(rng), 0}));
+    for (int cast = 0; cast < 24; ++cast) {
+        const Vec3 from(across(rng), across(rng), -20);
+        const Vec3 dir = glm::normalize(Vec3(across(rng) * 0.004f, across(rng) * 0.004f, 1));
+        std::vector<RaycastHit> all = CastAll(World(), GetParam(), from, dir, 1000);
+        for (std::size_t k = 1; k < all.size(); ++k) ASSERT_LE(all[k - 1].distance, all[k].distance);
+        for (std::size_t n : {1u, 2u, 3u, 7u}) {
+            std::vector<RaycastHit> buffer(n);
+            const int count = CastInto(World(), GetParam(), from, dir, buffer, 1000);
+            ASSERT_EQ(static_cast<std::size_t>(count), std::min(n, all.size())) << "cast " << cast;
+            for (int k = 0; k < count; ++k) {
+                const auto idx = static_cast<std::size_t>(k);
+                EXPECT_EQ(buffer[idx].GetCollider(), all[idx].GetCollider())
+                    << "cast " << cast << " size " << n;
+                EXPECT_EQ(buffer[idx].distance, all[idx].distance);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, LongBufferTest, ::testing::Values(Probe::Ray, Probe::Sphere, Probe::Capsule),
+                         [](const auto& p) { return std::string(ProbeName(p.param)); });
+
+// Hundreds of colliders at one spot (a pool, a spawn point): each is found once, in world order.
+TEST_F(PhysicsTest, StackedCollidersAreEachFoundOnce) {
+    constexpr int stacked = 400;
+    std::vector<Collider*> made;
+    for (int i = 0; i < stacked; ++i) {
+        switch (i % 3) {
+        case 0:
+            made.push_back(&Sphere({0, 0, 0}, 0.5f));
+            break;
+        case 1:
+            made.push_back(&Box({0, 0, 0}));
+            break;
+        default:
+            made.push_back(&Capsule({0, 0, 0}, 0.3f, 1.5f));
+            break;
+        }
+    }
+    BoxCollider& ahead = Box({0, 0, 8});
+    Step(2);
+    std::vector<Collider*> found = World().OverlapSphere({0, 0, 0}, 0.1f);
+    EXPECT_EQ(found, made);
+    std::array<Collider*, 10> first{};
+    ASSERT_EQ(World().OverlapSphereNonAlloc({0, 0, 0}, 0.1f, first), 10);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), made.begin()));
+    std::vector<RaycastHit> swept = World().SphereCastAll({0, 0, 0}, 0.2f, {0, 0, 1}, 20);
+    ASSERT_EQ(swept.size(), static_cast<std::size_t>(stacked + 1));
+    for (int i = 0; i < stacked; ++i) {
+        EXPECT_EQ(swept[static_cast<std::size_t>(i)].GetCollider(), made[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(swept[static_cast<std::size_t>(i)].distance, 0);
+    }
+    EXPECT_EQ(swept.back().GetCollider(), &ahead);
+    std::array<RaycastHit, 16> hits;
+    ASSERT_EQ(World().CapsuleCastNonAlloc({0, -0.1f, 0}, {0, 0.1f, 0}, 0.2f, {0, 0, 1}, hits), 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(hits[static_cast<std::size_t>(i)].GetCollider(), made[static_cast<std::size_t>(i)]);
+    RaycastHit ray;
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, ray)) << "a ray ignores what contains its origin";
+    EXPECT_EQ(ray.GetCollider(), &ahead);
+    // Half of them leave; the rest are still found, once each.
+    for (int i = 0; i < stacked; i += 2) made[static_cast<std::size_t>(i)]->GetGameObject().SetActive(false);
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 0.1f).size(), static_cast<std::size_t>(stacked / 2));
+}
 
 } // namespace
