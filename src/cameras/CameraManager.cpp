@@ -170,22 +170,22 @@ void CameraManager::UpdateCurrentTransitionDuration(float duration,
         CameraTransition::Create(duration)->UpdateDuration(duration, type);
 }
 
-Shake* CameraManager::ShakePlay(const Shake& shake) {
+Ref<Shake> CameraManager::ShakePlay(const Shake& shake) {
     std::unique_ptr<Shake> copy = CloneObject(shake);
     if (!copy) return nullptr;
     copy->Initialize();
-    Shake* running = copy.get();
+    Ref<Shake> running(copy.get());
     Shakes().push_back(std::move(copy));
     return running;
 }
 
-Shake* CameraManager::ShakePlay(Shake::SmoothTypes smooth, Shake::NoiseTypes noise, Vec3 moveExtent,
-                                Vec3 rotateExtent, float speed) {
+Ref<Shake> CameraManager::ShakePlay(Shake::SmoothTypes smooth, Shake::NoiseTypes noise, Vec3 moveExtent,
+                                    Vec3 rotateExtent, float speed) {
     return ShakePlay(*Shake::Create(smooth, noise, moveExtent, rotateExtent, speed));
 }
 
-Shake* CameraManager::ShakePlay(Shake::SmoothTypes smooth, Shake::NoiseTypes noise, Vec3 moveExtent,
-                                Vec3 rotateExtent, float speed, float duration) {
+Ref<Shake> CameraManager::ShakePlay(Shake::SmoothTypes smooth, Shake::NoiseTypes noise, Vec3 moveExtent,
+                                    Vec3 rotateExtent, float speed, float duration) {
     return ShakePlay(*Shake::Create(smooth, noise, moveExtent, rotateExtent, speed, duration));
 }
 

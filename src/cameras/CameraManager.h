@@ -88,12 +88,15 @@ public:
     void UpdateCurrentTransitionDuration(float duration, CameraTransition::UpdateDurationTypes type =
                                                              CameraTransition::UpdateDurationTypes::Both);
 
-    /// Starts a private copy of `shake`; returns the running copy (owned by the list).
-    Shake* ShakePlay(const Shake& shake);
-    Shake* ShakePlay(Shake::SmoothTypes smooth, Shake::NoiseTypes noise, Platform::Vec3 moveExtent,
-                     Platform::Vec3 rotateExtent, float speed);
-    Shake* ShakePlay(Shake::SmoothTypes smooth, Shake::NoiseTypes noise, Platform::Vec3 moveExtent,
-                     Platform::Vec3 rotateExtent, float speed, float duration);
+    /// Starts a private copy of `shake`; returns a handle to the running copy (owned by the list),
+    /// which reads as empty once the shake has ended and left the list (empty too when the copy
+    /// could not be made).
+    Platform::Ref<Shake> ShakePlay(const Shake& shake);
+    Platform::Ref<Shake> ShakePlay(Shake::SmoothTypes smooth, Shake::NoiseTypes noise,
+                                   Platform::Vec3 moveExtent, Platform::Vec3 rotateExtent, float speed);
+    Platform::Ref<Shake> ShakePlay(Shake::SmoothTypes smooth, Shake::NoiseTypes noise,
+                                   Platform::Vec3 moveExtent, Platform::Vec3 rotateExtent, float speed,
+                                   float duration);
     void ShakeStopAll(bool immediate = false);
     /// This frame's composition of the shakes into the camera's view (run by the late hook).
     void ComposeShakes();

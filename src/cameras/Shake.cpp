@@ -126,7 +126,7 @@ void Shake::Stop(bool immediate) {
     startTime = immediate ? now - TRANSITION_DURATION : now;
 }
 
-Shake* Shake::Play() {
+Platform::Ref<Shake> Shake::Play() {
     CameraManager* manager = CameraManager::Instance();
     return manager ? manager->ShakePlay(*this) : nullptr;
 }

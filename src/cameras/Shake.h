@@ -46,8 +46,9 @@ public:
     /// Fades an endless shake, or a finite one longer than 1 s, out over 1 s from now (or ends it
     /// at once with `immediate`). A finite shake of at most 1 s is left to run out.
     void Stop(bool immediate = false);
-    /// Hands a copy of this shake to the camera manager; returns the running copy.
-    Shake* Play();
+    /// Hands a copy of this shake to the camera manager; returns a handle to the running copy
+    /// (empty once it has ended, or when there is no camera manager).
+    Platform::Ref<Shake> Play();
     /// The view offset and rotation of this frame as a matrix.
     Platform::Mat4 ComputeMatrix() const;
     bool IsDone() const;

@@ -151,59 +151,64 @@ void TouchManager::UpdateTouch() {
     if (Engine::Current().Get<InputSystem>().TouchCount() <= 1) currentTouchState = TouchState::NONE;
 }
 
+int TouchManager::SlotOf(int fingerId) const {
+    for (std::size_t i = 0; i < currentFinger.size(); ++i)
+        if (currentFinger[i] && currentFinger[i]->id == fingerId) return static_cast<int>(i);
+    return -1;
+}
+
 void TouchManager::FingerPass() {
     const InputSystem& input = Engine::Current().Get<InputSystem>();
-    int n = std::min(settings->MaxSimultaneousTouch, input.TouchCount());
-    const int slots = static_cast<int>(currentFinger.size());
+    // Every touch is looked at: the list holds the fingers in the order they went down, so a finger
+    // lifted this frame frees its slot before one landing in the same frame asks for it (a quick
+    // re-touch gets the next finger id while the old one is still reported, and must not be lost).
+    const int n = input.TouchCount();
     for (int i = 0; i < n; ++i) {
         const Touch& touch = input.GetTouch(i);
         const int id = touch.fingerId;
         const Vec2 pos = touch.position;
-        // A finger without a slot is not followed at all.
-        if (id < 0 || id >= slots) continue;
-        std::optional<FingerTouch>& record = currentFinger[id];
-        switch (touch.phase) {
-        case TouchPhase::Began: {
-            if (!IsTouchInRectZone(pos)) {
-                record.reset();
-                continue;
-            }
-            FingerTouch& f = record.emplace();
+        if (touch.phase == TouchPhase::Began) {
+            // Inside the zone and with a free slot, else not followed at all until it ends.
+            if (SlotOf(id) >= 0 || !IsTouchInRectZone(pos)) continue;
+            auto free = std::find_if(currentFinger.begin(), currentFinger.end(),
+                                     [](const std::optional<FingerTouch>& f) { return !f.has_value(); });
+            if (free == currentFinger.end()) continue;
+            const auto slot = static_cast<std::size_t>(free - currentFinger.begin());
+            FingerTouch& f = free->emplace();
             f.id = id;
             f.current = f.start = f.previous = pos;
             f.isOverUI = OverUI(id);
             f.holdDuration = 0;
             OnTouchDown.Invoke(f);
             oneMoveTypePerTouch = true;
-            break;
+            previousPos[slot] = pos;
+            continue;
         }
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary: {
-            // Not followed since its touch-down (it began outside the zone): ignored until it ends.
-            if (!record || !IsTouchInRectZone(pos)) continue;
-            FingerTouch& f = *record;
-            f.current = pos;
-            f.previous = previousPos[id];
-            f.isOverUI = OverUI(id);
-            f.holdDuration += Time::DeltaTime();
-            OnHeld(f);
-            break;
-        }
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled: {
-            if (record) {
-                FingerTouch& f = *record;
+        const int slot = SlotOf(id);
+        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+            if (slot >= 0) {
+                const auto s = static_cast<std::size_t>(slot);
+                FingerTouch& f = *currentFinger[s];
                 // The up reports where the finger left the screen.
-                f.previous = previousPos[id];
+                f.previous = previousPos[s];
                 f.current = pos;
                 OnUp(f);
+                currentFinger[s].reset();
+                previousPos[s] = pos;
             }
             currentTouchState = TouchState::NONE;
-            currentFinger[id].reset();
-            break;
+            continue;
         }
-        }
-        previousPos[id] = pos;
+        // Moved or Stationary; a finger not followed since its touch-down is ignored until it ends.
+        if (slot < 0 || !IsTouchInRectZone(pos)) continue;
+        const auto s = static_cast<std::size_t>(slot);
+        FingerTouch& f = *currentFinger[s];
+        f.current = pos;
+        f.previous = previousPos[s];
+        f.isOverUI = OverUI(id);
+        f.holdDuration += Time::DeltaTime();
+        OnHeld(f);
+        previousPos[s] = pos;
     }
 }
 

@@ -21,9 +21,10 @@ namespace BrelkTools::TouchInput {
 /// OnTouchUpNoDrag, OnTap when held at most TapTreshold seconds, then OnTouchUp. With two fingers
 /// and neither the override nor per-finger work: OnPinchHeld, then OnTurnHeld.
 ///
-/// Fingers are kept by their small finger id in MaxSimultaneousTouch slots. A touch whose id has
-/// no slot, or whose touch-down was not seen (it began outside the zone), is ignored until it
-/// ends; a touch outside the zone is skipped alone.
+/// Fingers are kept in MaxSimultaneousTouch slots, a finger taking the first slot free at its
+/// touch-down (one lifted in the same frame frees its slot first, so a quick re-touch is never
+/// lost). A touch that found no free slot, or whose touch-down was not seen (it began outside the
+/// zone), is ignored until it ends; a touch outside the zone is skipped alone.
 class TouchManager {
 public:
     enum class TouchState { NONE, SINGLE, DOUBLE };
@@ -71,7 +72,7 @@ public:
     Platform::Vec2 MoveTypeTresholds() const { return moveTypeTresholds; }
     /// The manager's own settings.
     TouchManagerSettings& Settings() { return *settings; }
-    /// The finger held in slot `id`, or null.
+    /// The finger held in slot `id`, or null (its `id` is the platform's finger id).
     const FingerTouch* Finger(int id) const;
 
     Platform::Event<TouchMoveType> OnMove;
@@ -89,6 +90,8 @@ public:
 
 private:
     void FingerPass();
+    /// The slot following finger `fingerId`, or -1.
+    int SlotOf(int fingerId) const;
     bool OverUI(int pointerId) const;
 
     std::unique_ptr<TouchManagerSettings> settings;

@@ -135,6 +135,16 @@ void Menu::StopRunning() {
     if (stopped.callback) stopped.callback();
 }
 
+void Menu::OnDestroy() {
+    Behaviour::OnDestroy();
+    if (!running.active) return;
+    Running stopped = std::move(running);
+    running = Running{};
+    stopped.sequence.Kill(false);
+    if (stopped.autoBlock)
+        if (MenuManager* manager = MenuManager::Instance()) manager->Unblock(false);
+}
+
 void Menu::ShowImmediately(Callback callback, bool closeShownMenus) {
     if (closeShownMenus)
         if (MenuManager* manager = MenuManager::Instance()) manager->HideAllMenusImmediately();

@@ -57,6 +57,10 @@ public:
     /// Hidden, object inactive).
     virtual void Initialize();
 
+    /// A menu destroyed during a transition ends it there: its block is released, its sequence
+    /// killed; the caller's callback and the end hooks are not run (the screen is gone).
+    void OnDestroy() override;
+
     /// Screen hooks (empty here); an override calls the base first.
     virtual void OnShowStart() {}
     virtual void OnShowEnd() {}

@@ -179,9 +179,9 @@ TEST_F(CameraManagerTest, RescalingWithoutARunningBlendDoesNothing) {
 TEST_F(CameraManagerTest, EndlessEaseInOutShakeEasesInHoldsAndFadesOut) {
     ManagedVirtualCamera& a = MakeManaged("A");
     Start(a);
-    Shake* s =
+    Ref<Shake> s =
         manager->ShakePlay(Shake::SmoothTypes::EaseInOut, Shake::NoiseTypes::Sin, {1, 0, 0}, {0, 0, 0}, 3);
-    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s);
     EXPECT_EQ(s->smooth, Shake::SmoothTypes::EaseIn);
     EXPECT_EQ(s->duration, 1);
     Step(30);
@@ -197,6 +197,7 @@ TEST_F(CameraManagerTest, EndlessEaseInOutShakeEasesInHoldsAndFadesOut) {
     EXPECT_NEAR(s->Amplitude({1, 0, 0}).x, 1 - std::sin(quarterTurn), 1e-3);
     Step(31);
     EXPECT_TRUE(CameraManager::Shakes().empty());
+    EXPECT_FALSE(s) << "the handle of an ended shake reads as empty";
     EXPECT_FALSE(real->HasViewMatrixOverride()) << "the default view comes back";
 
     manager->ShakePlay(
@@ -210,11 +211,15 @@ TEST_F(CameraManagerTest, EndlessEaseInOutShakeEasesInHoldsAndFadesOut) {
 TEST_F(CameraManagerTest, RemovingOneOfTwoShakesComposesTheOther) {
     ManagedVirtualCamera& a = MakeManaged("A", {0, 1, -4});
     Start(a);
-    manager->ShakePlay(Shake::SmoothTypes::EaseOut, Shake::NoiseTypes::Sin, {2, 0, 0}, {0, 0, 0}, 1, 0.5f);
-    Shake* endless =
+    Ref<Shake> timed = manager->ShakePlay(Shake::SmoothTypes::EaseOut, Shake::NoiseTypes::Sin, {2, 0, 0},
+                                          {0, 0, 0}, 1, 0.5f);
+    Ref<Shake> endless =
         manager->ShakePlay(Shake::SmoothTypes::Constant, Shake::NoiseTypes::Sin, {0, 1, 0}, {3, 0, 0}, 2);
+    ASSERT_TRUE(timed);
     Step(31);
     ASSERT_EQ(CameraManager::Shakes().size(), 1u);
+    EXPECT_FALSE(timed) << "the timed shake ended: its handle reads as empty, never dangles";
+    ASSERT_TRUE(endless);
     Mat4 expected =
         endless->ComputeMatrix() * glm::scale(Mat4(1), Vec3(1, 1, -1)) * real->GetTransform().WorldToLocal();
     ASSERT_TRUE(real->HasViewMatrixOverride());

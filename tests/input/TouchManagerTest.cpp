@@ -384,4 +384,41 @@ INSTANTIATE_TEST_SUITE_P(Quadrants, PinchAngles,
                                            AngleCase{{-1, 0}, 180}, AngleCase{{0, -1}, 270},
                                            AngleCase{{1, -1}, 315}, AngleCase{{0, 0}, 0}));
 
+// A finger lifted and a new one landing in the same frame (the new one gets the next finger id
+// while the old one still reports its end): with the game's one slot, no tap is lost.
+TEST_F(TouchManagerTest, QuickReTouchInOneFrameIsNeverLost) {
+    Manager();
+    Feed(1, TouchPhase::Began, 100, 100);
+    Step();
+    Feed(1, TouchPhase::Moved, 105, 100);
+    Step();
+    Feed(1, TouchPhase::Ended, 105, 100);
+    Feed(2, TouchPhase::Began, 300, 300);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Down0", "Held", "UpNoDrag0", "Tap0", "Up0", "Down1"}));
+    Feed(2, TouchPhase::Ended, 300, 300);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Down0", "Held", "UpNoDrag0", "Tap0", "Up0", "Down1",
+                                                "UpNoDrag1", "Tap1", "Up1"}));
+}
+
+// Fast tapping: every tap lands in the frame the previous one lifts; each is seen, in order.
+TEST_F(TouchManagerTest, FastTapsAreAllSeen) {
+    Manager();
+    int taps = 0, downs = 0;
+    TouchManager& m = TouchInputHandler::TOUCH_MANAGER();
+    m.OnTap.Add([&](const FingerTouch&) { ++taps; });
+    m.OnTouchDown.Add([&](const FingerTouch&) { ++downs; });
+    Feed(100, TouchPhase::Began, 100, 100);
+    Step();
+    for (int k = 1; k <= 10; ++k) {
+        Feed(100 + k - 1, TouchPhase::Ended, 100, 100);
+        Feed(100 + k, TouchPhase::Began, 100 + 10.0f * static_cast<float>(k), 100);
+        Step();
+    }
+    Feed(110, TouchPhase::Ended, 200, 100);
+    Step(2);
+    EXPECT_EQ(downs, 11);
+    EXPECT_EQ(taps, 11);
+}
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/MenuManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -528,4 +529,53 @@ TEST_F(MenuManagerTest, InterfaceLoadsFromASceneFile) {
     EXPECT_EQ(draw[1].corners[1], Vec3(0, 1920, 0)) << "the title's top-left corner is the screen's";
 }
 
+// A menu destroyed during its transition releases its block: the interface takes input again.
+struct DestroyCase {
+    const char* name;
+    bool hide;
+    bool wholeObject;
+};
+class DestroyDuringTransition : public MenuManagerTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(DestroyDuringTransition, ReleasesTheBlock) {
+    BuildRoot();
+    RecordingMenu& a = AddScreen("A");
+    RecordingMenu& other = AddScreen("Other");
+    auto& fade = Asset<Fade>("Fade");
+    fade.duration = 0.3f;
+    a.transitionIn = &fade;
+    a.transitionOut = &fade;
+    other.transitionIn = &fade;
+    Wake();
+    if (GetParam().hide) {
+        a.ShowImmediately();
+        a.Hide(Note("callback"));
+    } else {
+        a.Show(Note("callback"));
+    }
+    other.Show(); // a second transition holds its own block
+    Step(3);
+    ASSERT_EQ(manager->BlockCount(), 2);
+    Calls().clear();
+    if (GetParam().wholeObject)
+        Destroy(a.GetGameObject());
+    else
+        Destroy(a);
+    Step(1);
+    EXPECT_EQ(manager->BlockCount(), 1) << "only the destroyed menu's block is released";
+    Step(40);
+    EXPECT_FALSE(manager->IsBlocked());
+    EXPECT_FALSE(manager->Blocker()->ActiveSelf());
+    EXPECT_EQ(other.State(), Menu::States::Shown);
+    for (const std::string& call : Calls()) EXPECT_EQ(call.rfind("A.", 0), std::string::npos) << call;
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "callback"), 0)
+        << "a destroyed screen calls nobody back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DestroyDuringTransition,
+                         ::testing::Values(DestroyCase{"ShowObject", false, true},
+                                           DestroyCase{"ShowMenu", false, false},
+                                           DestroyCase{"HideObject", true, true},
+                                           DestroyCase{"HideMenu", true, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 } // namespace

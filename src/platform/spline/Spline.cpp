@@ -243,87 +243,112 @@ float Spline::DistanceToParameter(float distance) {
     return std::clamp((static_cast<float>(i) + u) / static_cast<float>(count), 0.0f, 1.0f);
 }
 
+namespace {
+// Real roots in [lo, hi] of the polynomial c[0] + c[1] x + ... + c[n] x^n, ascending: the roots of
+// its derivative split the range into monotonic pieces, each holding at most one root.
+int PolynomialRoots(const double* c, int n, double lo, double hi, double* roots) {
+    while (n > 0 && c[n] == 0) --n;
+    if (n == 0) return 0;
+    auto value = [&](double x) {
+        double v = c[n];
+        for (int k = n - 1; k >= 0; --k) v = v * x + c[k];
+        return v;
+    };
+    if (n == 1) {
+        const double x = -c[0] / c[1];
+        if (x < lo || x > hi) return 0;
+        roots[0] = x;
+        return 1;
+    }
+    double derivative[8];
+    for (int k = 1; k <= n; ++k) derivative[k - 1] = c[k] * k;
+    double bounds[8];
+    int count = 0;
+    bounds[count++] = lo;
+    count += PolynomialRoots(derivative, n - 1, lo, hi, bounds + count);
+    bounds[count++] = hi;
+    int found = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        double a = bounds[k], b = bounds[k + 1];
+        double fa = value(a), fb = value(b);
+        if (fa == 0) {
+            if (found == 0 || roots[found - 1] != a) roots[found++] = a;
+            continue;
+        }
+        if ((fa < 0) == (fb < 0)) continue;
+        for (int iteration = 0; iteration < 64 && b - a > 1e-13; ++iteration) {
+            const double m = 0.5 * (a + b);
+            const double fm = value(m);
+            if ((fm < 0) == (fa < 0)) {
+                a = m;
+                fa = fm;
+            } else {
+                b = m;
+            }
+        }
+        roots[found++] = 0.5 * (a + b);
+    }
+    if (value(hi) == 0 && (found == 0 || roots[found - 1] != hi)) roots[found++] = hi;
+    return found;
+}
+} // namespace
+
 float Spline::NearestParameter(const Vec3& q) {
     Refresh();
     const int count = SegmentCount();
     if (count == 0) return 0;
-    float best = std::numeric_limits<float>::infinity();
-    int bestSegment = 0, bestSample = 0;
+    // A first guess from the samples bounds the answer, so that segments whose bounds lie farther
+    // are skipped; every remaining segment is solved exactly: the squared distance to a cubic is a
+    // polynomial of degree 6, whose minima are the roots of its derivative (degree 5) or the ends.
+    float bound = std::numeric_limits<float>::infinity();
     for (int i = 0; i < count; ++i) {
         const Segment& s = segments[static_cast<std::size_t>(i)];
         Vec3 outside = glm::max(glm::max(s.boundsMin - q, q - s.boundsMax), Vec3(0));
-        if (glm::dot(outside, outside) > best) continue;
+        if (glm::dot(outside, outside) > bound) continue;
         for (int k = 0; k <= samplesPerSegment; ++k) {
             Vec3 p = s.At(static_cast<float>(k) / samplesPerSegment);
-            float d = glm::dot(p - q, p - q);
+            bound = std::min(bound, glm::dot(p - q, p - q));
+        }
+    }
+    // Distances in double: far from the curve, float squares would drown the differences.
+    double best = std::numeric_limits<double>::infinity();
+    int bestSegment = 0;
+    double bestU = 0;
+    for (int i = 0; i < count; ++i) {
+        const Segment& s = segments[static_cast<std::size_t>(i)];
+        Vec3 outside = glm::max(glm::max(s.boundsMin - q, q - s.boundsMax), Vec3(0));
+        // The bounds hold the whole segment: one lying farther than a sampled point cannot win.
+        if (static_cast<double>(glm::dot(outside, outside)) > static_cast<double>(bound) * (1 + 1e-6) + 1e-12)
+            continue;
+        const glm::dvec3 a(s.a), b(s.b), c(s.c), e = glm::dvec3(s.d) - glm::dvec3(q);
+        auto dist = [&](double u) {
+            const glm::dvec3 p = ((a * u + b) * u + c) * u + e;
+            return glm::dot(p, p);
+        };
+        // Half the derivative of |p(u) - q|^2: (p(u) - q) . p'(u).
+        const double poly[6] = {glm::dot(e, c),
+                                2 * glm::dot(e, b) + glm::dot(c, c),
+                                3 * glm::dot(e, a) + 3 * glm::dot(b, c),
+                                4 * glm::dot(a, c) + 2 * glm::dot(b, b),
+                                5 * glm::dot(a, b),
+                                3 * glm::dot(a, a)};
+        double candidates[8];
+        int n = 0;
+        candidates[n++] = 0;
+        n += PolynomialRoots(poly, 5, 0, 1, candidates + n);
+        candidates[n++] = 1;
+        for (int k = 0; k < n; ++k) {
+            const double d = dist(candidates[k]);
             if (d < best) {
                 best = d;
                 bestSegment = i;
-                bestSample = k;
+                bestU = candidates[k];
             }
         }
     }
-    // Golden-section refinement around the best sample, on both sides of a segment boundary.
-    // Distances in double: far from the curve, float squares would drown the differences.
-    auto refine = [&](int i, float lo, float hi, float& bestU, double& bestD) {
-        const Segment& s = segments[static_cast<std::size_t>(i)];
-        auto dist = [&](float u) {
-            glm::dvec3 p = glm::dvec3(s.At(u)) - glm::dvec3(q);
-            return glm::dot(p, p);
-        };
-        constexpr float ratio = 0.618034f;
-        float a = lo, b = hi;
-        float c = b - ratio * (b - a), d = a + ratio * (b - a);
-        double fc = dist(c), fd = dist(d);
-        for (int iteration = 0; iteration < 24; ++iteration) {
-            if (fc < fd) {
-                b = d;
-                d = c;
-                fd = fc;
-                c = b - ratio * (b - a);
-                fc = dist(c);
-            } else {
-                a = c;
-                c = d;
-                fc = fd;
-                d = a + ratio * (b - a);
-                fd = dist(d);
-            }
-        }
-        for (float u : {lo, hi, (a + b) / 2}) {
-            double f = dist(u);
-            if (f < bestD) {
-                bestD = f;
-                bestU = u;
-            }
-        }
-    };
-    constexpr float step = 1.0f / samplesPerSegment;
-    float u = static_cast<float>(bestSample) * step;
-    float bestU = u;
-    double bestD = std::numeric_limits<double>::infinity();
-    int segment = bestSegment;
-    refine(bestSegment, std::max(0.0f, u - step), std::min(1.0f, u + step), bestU, bestD);
-    if (bestSample == 0 && bestSegment > 0) {
-        float du = bestU;
-        double dd = bestD;
-        refine(bestSegment - 1, 1 - step, 1, du, dd);
-        if (dd < bestD) {
-            bestD = dd;
-            bestU = du;
-            segment = bestSegment - 1;
-        }
-    } else if (bestSample == samplesPerSegment && bestSegment + 1 < count) {
-        float du = bestU;
-        double dd = bestD;
-        refine(bestSegment + 1, 0, step, du, dd);
-        if (dd < bestD) {
-            bestD = dd;
-            bestU = du;
-            segment = bestSegment + 1;
-        }
-    }
-    return std::clamp((static_cast<float>(segment) + bestU) / static_cast<float>(count), 0.0f, 1.0f);
+    return std::clamp((static_cast<float>(bestSegment) + static_cast<float>(bestU)) /
+                          static_cast<float>(count),
+                      0.0f, 1.0f);
 }
 
 Transform& Spline::AppendPoint(const Vec3& localPosition) {

@@ -37,7 +37,8 @@ public:
     Transform* Point(int index);
     /// Total length, world units of this object's local space.
     float Length();
-    /// Parameter (0..1) of the point on the curve nearest to `localPoint`.
+    /// Parameter (0..1) of the point on the curve nearest to `localPoint`: the global nearest point,
+    /// exact to float precision, also where the curve folds back (ties: the lowest parameter).
     float NearestParameter(const Vec3& localPoint);
     /// Distance from the start at parameter `t`, clamped to [0, Length()].
     float ParameterToDistance(float t);

@@ -209,7 +209,8 @@ void Tween::Complete() {
     if (Data(*this)) Manager()->Complete(index);
 }
 void Tween::Kill(bool complete) {
-    if (Data(*this)) Manager()->Kill(index, complete, false);
+    TweenData* e = Data(*this);
+    if (e && e->parent == TweenData::none) Manager()->Kill(index, complete, false);
 }
 
 TweenBuilder::~TweenBuilder() {

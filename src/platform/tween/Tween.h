@@ -97,7 +97,8 @@ public:
     }
     template <class F> Tween& OnKill(F&& f) { return SetCallback(CallbackKind::Kill, std::forward<F>(f)); }
 
-    // Control. Ignored on tweens nested in a sequence (control the sequence instead).
+    // Control. Ignored on tweens nested in a sequence, Kill included (control the sequence
+    // instead; a nested tween still dies with its link or its target, see Tweens::Kill).
     void Pause();
     void Play();
     void TogglePause();

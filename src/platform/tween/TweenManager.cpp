@@ -238,10 +238,19 @@ bool TweenManager::RenderChildren(std::uint32_t i, float time, bool callbacks) {
     auto alive = [&] { return s.alive && s.generation == generation; };
     const bool forward = time >= s.cursor;
     s.cursor = time;
-    std::uint32_t c = forward ? s.firstChild : s.lastChild;
-    while (c != TweenData::none) {
+    // The children as they stand now: a callback may kill any of them (a tween killed by its
+    // target), which unlinks it; the rest still play this frame and the killed ones no more.
+    // Killed slots are reused only after the update, so an index stays dead once dead.
+    const std::size_t base = childScratch.size();
+    for (std::uint32_t c = forward ? s.firstChild : s.lastChild; c != TweenData::none;
+         c = forward ? Slot(c).next : Slot(c).prev)
+        childScratch.push_back(c);
+    const std::size_t end = childScratch.size();
+    bool result = true;
+    for (std::size_t k = base; k < end; ++k) {
+        const std::uint32_t c = childScratch[k];
         TweenData& ch = Slot(c);
-        std::uint32_t following = forward ? ch.next : ch.prev;
+        if (!ch.alive || ch.parent != i) continue;
         if (LinkDead(ch)) {
             Kill(c, false, true);
         } else {
@@ -249,10 +258,13 @@ bool TweenManager::RenderChildren(std::uint32_t i, float time, bool callbacks) {
             if (forward ? (time >= ch.startInParent || ch.started) : ch.started)
                 Render(c, local, callbacks && forward, !forward);
         }
-        if (!alive()) return false;
-        c = following;
+        if (!alive()) {
+            result = false;
+            break;
+        }
     }
-    return true;
+    childScratch.resize(base);
+    return result;
 }
 
 void TweenManager::RewindChildren(std::uint32_t i) {
@@ -338,7 +350,8 @@ bool TweenManager::Render(std::uint32_t i, double elapsed, bool callbacks, bool 
         if (e.parent == TweenData::none) e.playing = false;
         RunCallback(i, &TweenData::onComplete);
         if (!alive()) return false;
-        if (e.autoKill && e.parent == TweenData::none) {
+        // A completion callback may have restarted or rewound it: then it lives on.
+        if (e.autoKill && e.parent == TweenData::none && e.complete) {
             Kill(i, false, false);
             return false;
         }

@@ -141,6 +141,7 @@ private:
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> active;
     std::vector<std::uint32_t> dead;
+    std::vector<std::uint32_t> childScratch; ///< the children a sequence renders, nested sequences above
     int aliveCount = 0;
     int depth = 0; ///< update passes and callbacks running: slots are not recycled meanwhile
     std::uint64_t frame = 0;

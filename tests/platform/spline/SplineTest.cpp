@@ -1,7 +1,10 @@
 #include "platform/spline/Spline.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -145,4 +148,45 @@ TEST_F(SplineTest, TrailGrowsToTenThousandPoints) {
     }
 }
 
+// The nearest point is the global one, also where the curve folds back on itself: random curves
+// of 8 points in a 20 m square, against a dense walk of the curve.
+TEST_F(SplineTest, NearestParameterFindsTheGlobalNearestPoint) {
+    std::mt19937 rng(2000);
+    std::uniform_real_distribution<float> square(0, 20);
+    int queries = 0;
+    for (int curve = 0; curve < 25; ++curve) {
+        std::vector<Vec3> points;
+        for (int i = 0; i < 8; ++i) points.push_back({square(rng), 0, square(rng)});
+        Spline& s = MakeSpline(points);
+        constexpr int walk = 7 * 600;
+        std::vector<Vec3> dense;
+        for (int k = 0; k <= walk; ++k) dense.push_back(s.Position(static_cast<float>(k) / walk));
+        for (int i = 0; i < 80; ++i, ++queries) {
+            const Vec3 q(square(rng), 0, square(rng));
+            float brute = std::numeric_limits<float>::infinity();
+            for (const Vec3& p : dense) brute = std::min(brute, glm::length(p - q));
+            const float t = s.NearestParameter(q);
+            ASSERT_LE(glm::length(s.Position(t) - q), brute + 1e-4f) << "curve " << curve << " query " << i;
+        }
+        s.GetGameObject().SetActive(false);
+    }
+    EXPECT_EQ(queries, 2000);
+}
+
+// A hairpin: from between its two legs the nearer leg wins, never the bend or the other leg.
+TEST_F(SplineTest, NearestParameterOnAHairpinTakesTheNearerLeg) {
+    Spline& s = MakeSpline({{0, 0, 0}, {0, 0, 10}, {0.5f, 0, 12}, {1, 0, 10}, {1, 0, 0}});
+    constexpr int walk = 4 * 4000;
+    for (float x : {0.2f, 0.45f, 0.55f, 0.8f}) {
+        for (float z : {2.0f, 5.0f, 8.0f}) {
+            const Vec3 q(x, 0, z);
+            float brute = std::numeric_limits<float>::infinity();
+            for (int k = 0; k <= walk; ++k)
+                brute = std::min(brute, glm::length(s.Position(static_cast<float>(k) / walk) - q));
+            const float t = s.NearestParameter(q);
+            EXPECT_EQ(t < 0.5f, x < 0.5f) << x << " " << z;
+            EXPECT_LE(glm::length(s.Position(t) - q), brute + 1e-4f) << x << " " << z;
+        }
+    }
+}
 } // namespace

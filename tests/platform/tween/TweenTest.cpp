@@ -352,4 +352,87 @@ TEST_F(EngineTest, BadInputIsHandled) {
     t.Kill();
 }
 
+// A completion that restarts its own tween keeps it alive: it plays again and completes again.
+TEST_F(EngineTest, RestartFromOwnCompletionPlaysAgain) {
+    float value = 0;
+    int completed = 0;
+    Tween t = Tweens::Value(0.0f, 1.0f, 0.25f, [&](float v) { value = v; }).SetEase(Ease::Linear);
+    t.OnComplete([&] {
+        if (++completed == 1) t.Restart();
+    });
+    Step(20);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(t.IsActive()) << "the restart outlives the automatic kill";
+    EXPECT_TRUE(t.IsPlaying());
+    Step(3);
+    EXPECT_GT(value, 0.0f);
+    EXPECT_LT(value, 1.0f);
+    Step(20);
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_FALSE(t.IsActive());
+}
+
+// A child's callback kills a later sibling, midway or in the last frame: killed by its target,
+// the sibling stops at once while the others play on to their end the same frame; through its
+// handle, the kill is ignored like every control call on a nested tween.
+struct SiblingKillCase {
+    const char* name;
+    bool byTarget;
+    bool atTheEnd;
+};
+class SiblingKill : public EngineTest, public ::testing::WithParamInterface<SiblingKillCase> {};
+
+TEST_P(SiblingKill, OthersPlayOnToTheirEnd) {
+    GameObject& target = Make("Target");
+    float a = 0, b = 0, c = 0, cAtKill = -1;
+    int bUpdatesAfterKill = 0, cCompleted = 0, sequenceCompleted = 0;
+    bool killed = false;
+    Tween bTween =
+        Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { b = v; }).SetEase(Ease::Linear).SetLink(target);
+    bTween.OnUpdate([&] {
+        if (killed) ++bUpdatesAfterKill;
+    });
+    auto kill = [&] {
+        if (killed) return;
+        killed = true;
+        cAtKill = c;
+        if (GetParam().byTarget)
+            Tweens::Kill(&target);
+        else
+            bTween.Kill();
+    };
+    Tween aTween = Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { a = v; }).SetEase(Ease::Linear);
+    if (GetParam().atTheEnd)
+        aTween.OnComplete(kill);
+    else
+        aTween.OnUpdate([&] {
+            if (a >= 0.5f) kill();
+        });
+    Tween cTween = Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { c = v; }).SetEase(Ease::Linear);
+    cTween.OnComplete([&] { ++cCompleted; });
+    Sequence s = Tweens::NewSequence();
+    s.Append(aTween).Join(bTween).Join(cTween);
+    s.OnComplete([&] { ++sequenceCompleted; });
+    for (int frames = 0; !killed && frames < 120; ++frames) Step();
+    ASSERT_TRUE(killed);
+    EXPECT_GT(c, cAtKill) << "the sibling after the killed one still plays in the frame of the kill";
+    Step(70);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(c, 1.0f) << "played to its end";
+    EXPECT_EQ(cCompleted, 1);
+    EXPECT_EQ(sequenceCompleted, 1);
+    if (GetParam().byTarget) {
+        EXPECT_EQ(bUpdatesAfterKill, 0) << "a killed tween is never updated again";
+    } else {
+        EXPECT_EQ(b, 1.0f) << "the nested tween's own kill is ignored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, SiblingKill,
+                         ::testing::Values(SiblingKillCase{"ByTargetMidway", true, false},
+                                           SiblingKillCase{"ByTargetAtTheEnd", true, true},
+                                           SiblingKillCase{"ByHandleMidway", false, false},
+                                           SiblingKillCase{"ByHandleAtTheEnd", false, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 } // namespace
