@@ -1,32 +1,41 @@
 #pragma once
 
 #include "platform/engine/Object.h"
+#include "ui/Background.h"
+#include "ui/Fail.h"
+#include "ui/InGame.h"
+#include "ui/Intro.h"
+#include "ui/IntroSimple.h"
 #include "ui/Menu.h"
+#include "ui/TargetDestroyTuto.h"
+#include "ui/Tuto.h"
+#include "ui/Win.h"
 
 namespace BrelkTools::Menus {
 
 /// The game's screens, one reference each, filled in the scene. Game code reaches a screen as
-/// MenuManager::Instance()->MenuList().Win().
+/// MenuManager::Instance()->MenuList().Win(). Each is typed as its screen (the fight mini-game
+/// is a plain menu until it exists); an accessor is null when the scene leaves it empty.
 struct MenuList {
-    Platform::Ref<Menu> background;
-    Platform::Ref<Menu> fail;
-    Platform::Ref<Menu> inGame;
-    Platform::Ref<Menu> intro;
-    Platform::Ref<Menu> introSimple;
+    Platform::Ref<::Menus::Background> background;
+    Platform::Ref<::Menus::Fail> fail;
+    Platform::Ref<::Menus::InGame> inGame;
+    Platform::Ref<::Menus::Intro> intro;
+    Platform::Ref<::Menus::IntroSimple> introSimple;
     Platform::Ref<Menu> miniGameFight;
-    Platform::Ref<Menu> targetDestroyTuto;
-    Platform::Ref<Menu> tuto;
-    Platform::Ref<Menu> win;
+    Platform::Ref<::Menus::TargetDestroyTuto> targetDestroyTuto;
+    Platform::Ref<::Menus::Tuto> tuto;
+    Platform::Ref<::Menus::Win> win;
 
-    Menu* Background() const { return background.Get(); }
-    Menu* Fail() const { return fail.Get(); }
-    Menu* InGame() const { return inGame.Get(); }
-    Menu* Intro() const { return intro.Get(); }
-    Menu* IntroSimple() const { return introSimple.Get(); }
+    ::Menus::Background* Background() const { return background.Get(); }
+    ::Menus::Fail* Fail() const { return fail.Get(); }
+    ::Menus::InGame* InGame() const { return inGame.Get(); }
+    ::Menus::Intro* Intro() const { return intro.Get(); }
+    ::Menus::IntroSimple* IntroSimple() const { return introSimple.Get(); }
     Menu* MiniGameFight() const { return miniGameFight.Get(); }
-    Menu* TargetDestroyTuto() const { return targetDestroyTuto.Get(); }
-    Menu* Tuto() const { return tuto.Get(); }
-    Menu* Win() const { return win.Get(); }
+    ::Menus::TargetDestroyTuto* TargetDestroyTuto() const { return targetDestroyTuto.Get(); }
+    ::Menus::Tuto* Tuto() const { return tuto.Get(); }
+    ::Menus::Win* Win() const { return win.Get(); }
 
     template <class V> void Reflect(V& v) {
         v("background", background);

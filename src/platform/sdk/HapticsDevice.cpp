@@ -1,0 +1,57 @@
+#include "platform/sdk/HapticsDevice.h"
+
+#include <cassert>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace Platform::Sdk {
+
+const char* ToString(ImpactStyle style) {
+    switch (style) {
+    case ImpactStyle::Light:
+        return "light";
+    case ImpactStyle::Medium:
+        return "medium";
+    case ImpactStyle::Heavy:
+        return "heavy";
+    }
+    return "unknown";
+}
+
+void HapticsDevice::Impact(ImpactStyle style) {
+    const int index = static_cast<int>(style);
+    if (index < 0 || index > 2) {
+        Log::Warning("[Haptics] unknown impact style {}; ignored", index);
+        return;
+    }
+    Pulse& pulse = history[static_cast<std::size_t>(head)];
+    pulse.style = style;
+    const bool running = Engine::CurrentOrNull() != nullptr && TimeState::active != nullptr;
+    pulse.frame = running ? Time::FrameCount() : 0;
+    pulse.time = running ? Time::Now() : 0;
+    head = (head + 1) % historySize;
+    ++counts[static_cast<std::size_t>(index)];
+    Log::Debug("[Haptics] {} impact", ToString(style));
+}
+
+int HapticsDevice::RecentCount() const {
+    const std::uint64_t total = Count();
+    return total < static_cast<std::uint64_t>(historySize) ? static_cast<int>(total) : historySize;
+}
+
+const HapticsDevice::Pulse& HapticsDevice::Recent(int i) const {
+    assert(i >= 0 && i < RecentCount());
+    if (i < 0) i = 0;
+    const int index = ((head - 1 - i) % historySize + historySize) % historySize;
+    return history[static_cast<std::size_t>(index)];
+}
+
+void HapticsDevice::Clear() {
+    history = {};
+    counts = {};
+    head = 0;
+}
+
+} // namespace Platform::Sdk

@@ -1,0 +1,62 @@
+#include "ui/Tuto.h"
+
+#include "input/TouchInputHandler.h"
+#include "platform/engine/Serialization.h"
+#include "ui/Body.h"
+#include "ui/MenuManager.h"
+
+namespace Menus {
+
+using BrelkTools::TouchInput::FingerTouch;
+using BrelkTools::TouchInput::TouchInputHandler;
+
+GRAVIK_REGISTER(Tuto, "Menus.Tuto")
+
+void Tuto::Listen() {
+    if (listening) return;
+    TouchInputHandler::TOUCH_MANAGER().OnTouchDown.Add(this, &Tuto::OnTouchDown);
+    listening = true;
+}
+
+void Tuto::StopListening() {
+    if (!listening) return;
+    listening = false;
+    TouchInputHandler::TOUCH_MANAGER().OnTouchDown.Remove(this, &Tuto::OnTouchDown);
+}
+
+void Tuto::OnShowStart() {
+    Menu::OnShowStart();
+    Listen();
+}
+
+void Tuto::OnShowEnd() {
+    Menu::OnShowEnd();
+}
+
+void Tuto::OnHideStart() {
+    Menu::OnHideStart();
+}
+
+void Tuto::OnHideEnd() {
+    Menu::OnHideEnd();
+}
+
+void Tuto::OnTouchDown(const FingerTouch&) {
+    StopListening();
+    Tuto* screen = this;
+    if (auto* manager = BrelkTools::Menus::MenuManager::Instance())
+        if (Tuto* listed = manager->MenuList().Tuto()) screen = listed;
+    screen->Hide();
+}
+
+void Tuto::OnDisable() {
+    Menu::OnDisable();
+    StopListening();
+}
+
+void Tuto::OnDestroy() {
+    StopListening();
+    Menu::OnDestroy();
+}
+
+} // namespace Menus
