@@ -1,5 +1,6 @@
 #include "run/GravikGameModule.h"
 
+#include <initializer_list>
 #include <optional>
 
 #include "core/TaskQueue.h"
@@ -69,7 +70,8 @@ void GravikGameModule::StartQueue(bool curtainAlreadyShown) {
             return;
         }
         if (MenuManager* menus = MenuManager::Instance()) {
-            for (Menu* screen : {menus->MenuList().Win(), menus->MenuList().Fail()})
+            for (Menu* screen :
+                 std::initializer_list<Menu*>{menus->MenuList().Win(), menus->MenuList().Fail()})
                 if (screen && screen->IsDisplayed()) screen->Hide();
         }
         game->LoadLevel(std::nullopt, true, task.Condition());
