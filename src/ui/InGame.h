@@ -23,7 +23,8 @@ public:
     static constexpr float punchDuration = 0.1f;
     static constexpr float popScale = 1.5f;
 
-    /// Where the run's score is read every frame (an empty function clears it).
+    /// Where the run's score is read every frame while shown (an empty function clears it). The
+    /// source may outlive its level: it should hold a Ref and answer 0 once the level is gone.
     void SetScoreSource(std::function<int()> source);
     /// The score as the screen writes it: "000" format, at least three digits.
     static std::string FormatScore(int value);

@@ -491,7 +491,7 @@ TEST_F(MenuManagerTest, InterfaceLoadsFromASceneFile) {
          {"id": 10, "name": "Win", "components": [
             {"type": "Platform.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
              "anchoredPosition": [500, 0]},
-            {"type": "MenuTests.RecordingMenu", "id": 11, "body": 21,
+            {"type": "Menus.Win", "id": 11, "body": 21,
              "OnShowEndEvent": {"calls": [{"target": 30, "method": "SetActive", "argument": "Bool", "bool": true}]}}],
           "children": [
             {"id": 20, "name": "Body", "components": [
