@@ -9,7 +9,7 @@
 
 namespace Utils {
 
-GRAVIK_REGISTER(Bubble, "Utils.Bubble")
+GRAVIK_REGISTER(Bubble)
 
 namespace {
 bool Instant(float duration) {

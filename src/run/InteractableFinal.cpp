@@ -15,7 +15,7 @@
 
 namespace Gravik::Interactables {
 
-GRAVIK_REGISTER(InteractableFinal, "Gravik.Interactables.InteractableFinal")
+GRAVIK_REGISTER(InteractableFinal)
 
 using Games::PlayerController;
 using Games::PlayerVisual;

@@ -4,7 +4,7 @@
 
 namespace Gravik::Games::PlayerPowers {
 
-GRAVIK_REGISTER(PlayerPower, "Gravik.Games.PlayerPowers.PlayerPower")
-GRAVIK_REGISTER(PlayerPowerShoot, "Gravik.Games.PlayerPowers.PlayerPowerShoot")
+GRAVIK_REGISTER(PlayerPower)
+GRAVIK_REGISTER(PlayerPowerShoot)
 
 } // namespace Gravik::Games::PlayerPowers

@@ -21,7 +21,7 @@
 
 namespace Gravik::Games {
 
-GRAVIK_REGISTER(PlayerVisual, "Gravik.Games.PlayerVisual")
+GRAVIK_REGISTER(PlayerVisual)
 
 using BrelkTools::Core::DesignPatterns::EventBus;
 using Levels::LevelSceneBase;

@@ -9,7 +9,7 @@
 
 namespace Gravik::Games {
 
-GRAVIK_REGISTER(PlayerVisualAnimator, "Gravik.Games.PlayerVisualAnimator")
+GRAVIK_REGISTER(PlayerVisualAnimator)
 
 void PlayerVisualAnimator::Update() {
     float target = shootPosition ? 1.0f : 0.0f;

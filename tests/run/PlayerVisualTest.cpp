@@ -64,6 +64,8 @@ protected:
         GameObject& muzzle = Make("Muzzle", &gun.GetTransform());
         muzzle.GetTransform().SetLocalPosition(Vec3(0, 1, 0.3f));
         GameObject& marker = Make("SaveMarker", &object.GetTransform());
+        aim.rightHandTransform = &Make("GripR", &gun.GetTransform()).GetTransform();
+        aim.leftHandTransform = &Make("GripL", &gun.GetTransform()).GetTransform();
         visual.initialState = initial;
         visual.animator = &anim;
         visual.playerVisualAnimator = &aim;
@@ -202,15 +204,18 @@ TEST_F(PlayerVisualTest, VolleysFollowTheFingerAndTheFixedClock) {
 
 TEST_F(PlayerVisualTest, TheHandsBlendOffTheGunOverAboutATenthOfASecond) {
     PlayerVisual& member = MakeMember(States::Saved);
+    member.SetInline(controller, 0);
     PlayerVisualAnimator& aim = *member.playerVisualAnimator;
-    aim.SetShootPosition(true);
+    controller->fingerOnScreen = true;
     Step(30);
     EXPECT_GT(aim.ShootPositionFactor(), 0.99f);
-    aim.SetShootPosition(false);
-    Step(6);
+    controller->fingerOnScreen = false;
+    Step(7);
     EXPECT_LT(aim.ShootPositionFactor(), 0.5f);
     Step(30);
     EXPECT_LT(aim.ShootPositionFactor(), 0.01f);
+    EXPECT_FLOAT_EQ(member.Animator()->GetIKPositionWeight(AvatarIKGoal::RightHand),
+                    aim.ShootPositionFactor());
 }
 
 TEST_F(PlayerVisualTest, ARescuedAllyDoesNotShootDuringItsNoShootingPeriod) {
