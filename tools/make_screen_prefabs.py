@@ -212,8 +212,14 @@ SCREENS = {"Background": background, "InGame": in_game, "IntroSimple": intro_sim
            "Tuto": tuto, "TargetDestroyTuto": target_destroy_tuto, "Win": win, "Fail": fail}
 
 
+LIST_FIELDS = {"Background": "background", "InGame": "inGame", "IntroSimple": "introSimple", "Intro": "intro",
+               "Tuto": "tuto", "TargetDestroyTuto": "targetDestroyTuto", "Win": "win", "Fail": "fail"}
+
+
 def preview(name):
-    """A scene with a camera, a canvas, a menu manager and the screen shown at once."""
+    """A scene with a camera, a canvas, a menu manager listing the screen, and the screen shown at
+    once. The screen's component gets an id on the prefab instance, which is how a scene's menu
+    list points at a screen that comes from a prefab."""
     return {"objects": [
         {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -10],
          "components": [{"type": "Platform.Camera", "fieldOfView": 60}]},
@@ -225,9 +231,9 @@ def preview(name):
             {"type": "Platform.CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
              "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
             {"type": "Platform.GraphicRaycaster"},
-            {"type": "BrelkTools.Menus.MenuManager"}],
+            {"type": "BrelkTools.Menus.MenuManager", "menuList": {LIST_FIELDS[name]: 5}}],
          "children": [{"id": 4, "prefab": "prefabs/ui/%s.prefab.json" % name,
-                       "components": [{"type": "Menus." + name, "showAtInit": True}]}]}]}
+                       "components": [{"type": "Menus." + name, "id": 5, "showAtInit": True}]}]}]}
 
 
 if __name__ == "__main__":

@@ -34,6 +34,20 @@ template <class T> std::function<Menu*(Engine&)> Find() {
     return [](Engine& e) -> Menu* { return e.FindObjectOfType<T>(true); };
 }
 
+/// The screen the manager's list hands out under the screen's own name.
+Menu* Listed(const std::string& name) {
+    const BrelkTools::Menus::MenuList& list = BrelkTools::Menus::MenuManager::Instance()->MenuList();
+    if (name == "Background") return list.Background();
+    if (name == "InGame") return list.InGame();
+    if (name == "IntroSimple") return list.IntroSimple();
+    if (name == "Intro") return list.Intro();
+    if (name == "Tuto") return list.Tuto();
+    if (name == "TargetDestroyTuto") return list.TargetDestroyTuto();
+    if (name == "Win") return list.Win();
+    if (name == "Fail") return list.Fail();
+    return nullptr;
+}
+
 class ScreenPrefabs : public Testing::EngineTest, public ::testing::WithParamInterface<PrefabCase> {};
 
 TEST_P(ScreenPrefabs, PreviewSceneShowsTheWiredScreen) {
@@ -45,6 +59,7 @@ TEST_P(ScreenPrefabs, PreviewSceneShowsTheWiredScreen) {
     Menu* screen = GetParam().find(GetEngine());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->ID(), GetParam().name);
+    EXPECT_EQ(Listed(GetParam().name), screen) << "the scene's menu list points into the prefab instance";
     EXPECT_EQ(screen->State(), Menu::States::Shown);
     ASSERT_NE(screen->GetBody(), nullptr);
     EXPECT_NE(screen->GetBody()->CanvasGroup(), nullptr);

@@ -1,6 +1,9 @@
 #include "platform/sdk/GameAnalyticsSdk.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
 
 #include "platform/engine/Log.h"
 
@@ -57,7 +60,9 @@ void GameAnalyticsSdk::DesignEvent(std::string_view eventName, float eventValue)
         Log::Warning("Analytics: design event {} has a non-finite value; sent as 0", eventName);
         eventValue = 0;
     }
-    Send({{"kind", "design"}, {"event", eventName}, {"value", eventValue}});
+    // Written as the float's shortest text, so 0.1f reads 0.1 and not 0.10000000149011612.
+    const double written = std::strtod(fmt::format("{}", eventValue).c_str(), nullptr);
+    Send({{"kind", "design"}, {"event", eventName}, {"value", written}});
 }
 
 void GameAnalyticsSdk::ProgressionEvent(ProgressionStatus status, std::string_view progression01) {

@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{
             "DesignValue", [](GameAnalyticsSdk& s) { s.DesignEvent("Time:Level_0001", 12.5f); },
             R"({"seq":1,"service":"gameanalytics","kind":"design","event":"Time:Level_0001","value":12.5})"},
+        EventCase{
+            "DesignShortestFloat", [](GameAnalyticsSdk& s) { s.DesignEvent("Time:Level_0002", 0.1f); },
+            R"({"seq":1,"service":"gameanalytics","kind":"design","event":"Time:Level_0002","value":0.1})"},
         EventCase{"DesignNaN",
                   [](GameAnalyticsSdk& s) { s.DesignEvent("x", std::numeric_limits<float>::quiet_NaN()); },
                   R"({"seq":1,"service":"gameanalytics","kind":"design","event":"x","value":0.0})"},
