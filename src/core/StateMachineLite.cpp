@@ -4,6 +4,11 @@ namespace NimbKit::Detail {
 
 using BrelkTools::Core::DesignPatterns::Helpers::StateMachineUpdater;
 
+namespace {
+// A machine ticks whether or not its owner is active; only the owner's destruction stops it.
+constexpr auto ownerRule = Platform::Event<>::OwnerRule::Alive;
+} // namespace
+
 void UpdaterTicks::Subscribe(std::function<void()> update, std::function<void()> fixedUpdate,
                              std::function<void()> lateUpdate, const Platform::Object* owner) {
     Unsubscribe();
@@ -11,9 +16,9 @@ void UpdaterTicks::Subscribe(std::function<void()> update, std::function<void()>
     if (!source) source = AutoCreatedServices::Ensure<StateMachineUpdater>();
     if (!source) return;
     updater = source;
-    tokens[0] = source->OnUpdate.Add(std::move(update), owner);
-    tokens[1] = source->OnFixedUpdate.Add(std::move(fixedUpdate), owner);
-    tokens[2] = source->OnLateUpdate.Add(std::move(lateUpdate), owner);
+    tokens[0] = source->OnUpdate.Add(std::move(update), owner, ownerRule);
+    tokens[1] = source->OnFixedUpdate.Add(std::move(fixedUpdate), owner, ownerRule);
+    tokens[2] = source->OnLateUpdate.Add(std::move(lateUpdate), owner, ownerRule);
 }
 
 void UpdaterTicks::Unsubscribe() {
@@ -29,9 +34,10 @@ void FrameLoopTicks::Subscribe(std::function<void()> update, std::function<void(
                                std::function<void()> lateUpdate, const Platform::Object* owner) {
     Unsubscribe();
     if (!FrameLoop::Instance()) AutoCreatedServices::Ensure<FrameLoop>();
-    tokens[0] = Signals::Get<FrameLoop::OnUpdate>().AddListener(std::move(update), owner);
-    tokens[1] = Signals::Get<FrameLoop::OnFixedUpdate>().AddListener(std::move(fixedUpdate), owner);
-    tokens[2] = Signals::Get<FrameLoop::OnLateUpdate>().AddListener(std::move(lateUpdate), owner);
+    tokens[0] = Signals::Get<FrameLoop::OnUpdate>().AddListener(std::move(update), owner, ownerRule);
+    tokens[1] =
+        Signals::Get<FrameLoop::OnFixedUpdate>().AddListener(std::move(fixedUpdate), owner, ownerRule);
+    tokens[2] = Signals::Get<FrameLoop::OnLateUpdate>().AddListener(std::move(lateUpdate), owner, ownerRule);
     subscribed = true;
 }
 

@@ -24,7 +24,8 @@ void StopRoutine(Platform::RoutineHandle& handle) {
 
 void Task::End(bool startNext) {
     inProgress = false;
-    if (startNext) stack->Next();
+    // A detached task (its queue destroyed or freed meanwhile, perhaps by this very task) stops.
+    if (startNext && stack) stack->Next();
 }
 
 void TaskDefault::Start() {
@@ -139,12 +140,15 @@ void TaskQueue::Next() {
     if (destroyed) return;
     if (currentTask + 1 < static_cast<int>(tasks.size())) {
         ++currentTask;
-        // Held here so that a task which destroys its queue finishes its own call safely.
+        // Held here so that a task which destroys or frees its queue finishes its own call
+        // safely; nothing below touches the queue after Start().
         std::shared_ptr<Tasks::Task> task = tasks[static_cast<std::size_t>(currentTask)];
         task->Start();
         return;
     }
+    std::weak_ptr<const bool> alive = life;
     Ended.Invoke();
+    if (alive.expired()) return; // an Ended handler freed the queue
     ended = true;
 }
 
@@ -156,12 +160,15 @@ void TaskQueue::AutoRestart() {
 }
 
 void TaskQueue::Destroy() {
+    destroyed = true;
     if (currentTask >= 0 && currentTask < static_cast<int>(tasks.size())) {
         std::shared_ptr<Tasks::Task> task = tasks[static_cast<std::size_t>(currentTask)];
         if (task->InProgress()) task->End(false);
     }
+    // A task still on the call stack, a pending completion or a polling routine may outlive the
+    // queue: none of them may reach it again.
+    for (const std::shared_ptr<Tasks::Task>& task : tasks) task->stack = nullptr;
     tasks.clear();
-    destroyed = true;
 }
 
 } // namespace NimbKit

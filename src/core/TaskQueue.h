@@ -14,7 +14,8 @@ class TaskQueue;
 namespace Tasks {
 
 /// One step of a TaskQueue. Start() marks it in progress; End(startNext) clears that and, when
-/// `startNext`, moves the queue on.
+/// `startNext`, moves the queue on. Once its queue is destroyed (or freed) a task is detached:
+/// ending it moves nothing on.
 class Task : public std::enable_shared_from_this<Task> {
 public:
     explicit Task(TaskQueue& stack) : stack(&stack) {}
@@ -27,6 +28,8 @@ public:
     virtual void End(bool startNext);
 
 protected:
+    friend class NimbKit::TaskQueue;
+    /// The owning queue; null once that queue was destroyed.
     TaskQueue* stack;
     bool inProgress = false;
 };
@@ -101,7 +104,9 @@ private:
 class TaskQueue {
 public:
     TaskQueue() = default;
-    /// Destroys the queue's work (see Destroy): nothing it started calls back into it later.
+    /// Destroys the queue's work (see Destroy): nothing it started calls back into it later. A
+    /// task, a completion or an Ended handler may free the queue that runs it: the queue stops
+    /// there and the call that freed it returns normally.
     ~TaskQueue() { Destroy(); }
     TaskQueue(const TaskQueue&) = delete;
     TaskQueue& operator=(const TaskQueue&) = delete;
@@ -119,8 +124,8 @@ public:
     void Next();
     /// A started, dry queue runs Next() again (a task added meanwhile, or Ended once more).
     void AutoRestart();
-    /// Stops the task in progress without starting the next and empties the list; the queue
-    /// stays inert from then on.
+    /// Stops the task in progress without starting the next, detaches every task from the queue
+    /// and empties the list; the queue stays inert from then on.
     void Destroy();
 
     bool Started() const { return started; }
@@ -141,6 +146,8 @@ private:
     bool started = false;
     bool ended = false;
     bool destroyed = false;
+    // Tells Next() whether an Ended handler freed the queue.
+    std::shared_ptr<const bool> life = std::make_shared<const bool>(true);
 };
 
 } // namespace NimbKit

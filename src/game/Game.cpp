@@ -20,7 +20,7 @@ Game::Game()
       playerSetting(Saves::PlayerSetting::Create("DefaultPlayerSetting")) {}
 
 Game::~Game() {
-    for (auto& queue : queues) queue->Destroy();
+    if (levelQueue) levelQueue->Destroy();
 }
 
 Platform::Scene* Game::GetScene() const {
@@ -51,22 +51,36 @@ void Game::OnDestroy() {
         if (GameModule* m = module.Get()) m->GameDestroy();
 }
 
-TaskQueue& Game::NewQueue() {
-    // A queue that ran dry is finished: nothing calls back into it any more.
-    std::erase_if(queues, [](const std::unique_ptr<TaskQueue>& q) { return q->IsEnded(); });
-    queues.push_back(std::make_unique<TaskQueue>());
-    return *queues.back();
+TaskQueue& Game::LevelQueue(bool& idle) {
+    idle = !IsLevelBusy();
+    // A queue that ran dry has nothing left on the call stack: start a fresh one rather than let
+    // one list grow for the whole run.
+    if (idle) levelQueue = std::make_unique<TaskQueue>();
+    return *levelQueue;
+}
+
+bool Game::IsLevelBusy() const {
+    return levelQueue && levelQueue->Started() && !levelQueue->IsEnded();
 }
 
 void Game::LoadLevel(Levels::LevelData& asset, bool autoUnload, std::function<void()> callback) {
-    TaskQueue& queue = NewQueue();
-    if (autoUnload && levelData)
-        queue.AddTaskCondition([this](TaskCondition& task) { UnloadLevel(task.Condition()); });
+    bool idle = false;
+    TaskQueue& queue = LevelQueue(idle);
+    // Decided when the step runs: a load queued before this one may have put a level in.
+    queue.AddTaskCondition([this, autoUnload](TaskCondition& task) {
+        if (autoUnload && levelData)
+            UnloadNow(task.Condition());
+        else
+            task.CheckCondition();
+    });
     Platform::Ref<Levels::LevelData> source(asset);
-    queue.AddTaskCondition([this, source](TaskCondition& task) {
+    std::string name = asset.Name();
+    queue.AddTaskCondition([this, source, name](TaskCondition& task) {
         Levels::LevelData* original = source.Get();
         if (!original) {
-            Log::Error("Game.LoadLevel: the level data was unloaded before its level could load");
+            Log::Error("Game.LoadLevel: the level data \"{}\" was unloaded before its level could load",
+                       name);
+            task.CheckCondition();
             return;
         }
         // A run-time copy: whatever the level changes never touches the asset.
@@ -74,23 +88,34 @@ void Game::LoadLevel(Levels::LevelData& asset, bool autoUnload, std::function<vo
         std::shared_ptr<Levels::LevelData> loading = levelData;
         loading->LoadLevel(task.Condition());
     });
-    queue.AddTask([callback = std::move(callback)] {
-        Signals::Get<OnLevelLoadEnd>().Dispatch();
+    queue.AddTask([this, name, callback = std::move(callback)] {
+        if (levelData && levelData->LoadFailed()) {
+            Log::Error("Game.LoadLevel: the level \"{}\" did not load; no level is loaded", name);
+            levelData.reset();
+        } else if (levelData) {
+            Signals::Get<OnLevelLoadEnd>().Dispatch();
+        }
         if (callback) callback();
     });
-    queue.Start();
+    if (idle) queue.Start();
 }
 
 void Game::LoadLevel(std::optional<std::int32_t> index, bool autoUnload, std::function<void()> callback) {
     std::int32_t number = index.value_or(playerProgress->Level());
     Levels::LevelProgression* progression = levelProgression.Get();
-    if (!progression) {
-        Log::Error("Game.LoadLevel: no level progression to choose level {} from", number);
-        return;
-    }
-    Levels::LevelData* chosen = progression->GetLevel(number);
+    Levels::LevelData* chosen = progression ? progression->GetLevel(number) : nullptr;
     if (!chosen) {
-        Log::Error("Game.LoadLevel: the level progression gives no level for level {}", number);
+        if (!progression)
+            Log::Error("Game.LoadLevel: no level progression to choose level {} from", number);
+        else
+            Log::Error("Game.LoadLevel: the level progression gives no level for level {}", number);
+        // The caller still hears back, in turn with the loads asked for before.
+        bool idle = false;
+        TaskQueue& queue = LevelQueue(idle);
+        queue.AddTask([callback = std::move(callback)] {
+            if (callback) callback();
+        });
+        if (idle) queue.Start();
         return;
     }
     Log::Message("Game: loading level {} ({})", number, chosen->Name());
@@ -98,6 +123,15 @@ void Game::LoadLevel(std::optional<std::int32_t> index, bool autoUnload, std::fu
 }
 
 void Game::UnloadLevel(std::function<void()> callback) {
+    if (!IsLevelBusy()) {
+        UnloadNow(std::move(callback));
+        return;
+    }
+    levelQueue->AddTaskCondition(
+        [this, callback = std::move(callback)](TaskCondition& task) { UnloadNow(task.Condition(callback)); });
+}
+
+void Game::UnloadNow(std::function<void()> callback) {
     if (!levelData) {
         if (callback) callback();
         return;

@@ -65,14 +65,23 @@ public:
     /// Loads a level: when `autoUnload` is set and a level is loaded, unloads it first; then
     /// loads a fresh copy of `levelData`, dispatches OnLevelLoadEnd and runs `callback` (may be
     /// empty). With autoUnload false the current level stays (the caller unloads it).
+    ///
+    /// Loads and unloads run one after another: one asked for while another is in flight (two
+    /// in one frame, or one from a load's callback) starts once the earlier one is done, so the
+    /// game never holds two levels by accident and every callback runs. A level that cannot
+    /// load (its scene is missing or holds no level) logs an error, leaves no level loaded and
+    /// still runs `callback`, without OnLevelLoadEnd.
     void LoadLevel(Levels::LevelData& levelData, bool autoUnload, std::function<void()> callback);
     /// Loads the level the progression gives for `index`, or for the player's level when `index`
-    /// is empty. Without a progression, or when it gives no level, logs one error and loads
-    /// nothing (the callback does not run).
+    /// is empty. Without a progression, or when it gives no level, logs one error, loads nothing
+    /// and still runs `callback` (in turn, after the loads already asked for).
     void LoadLevel(std::optional<std::int32_t> index, bool autoUnload, std::function<void()> callback);
     /// Dispatches OnLevelUnloadStart and unloads the current level; then the level data is
-    /// emptied and `callback` runs. With no level loaded only `callback` runs.
+    /// emptied and `callback` runs. With no level loaded only `callback` runs. Runs at once when
+    /// no load is in flight, otherwise once the loads asked for before it are done.
     void UnloadLevel(std::function<void()> callback);
+    /// True while a level load or unload is in flight.
+    bool IsLevelBusy() const;
 
     void Awake() override;
     void Start() override;
@@ -85,7 +94,9 @@ public:
     }
 
 private:
-    NimbKit::TaskQueue& NewQueue();
+    /// The queue every level load and unload goes through, and whether it was idle.
+    NimbKit::TaskQueue& LevelQueue(bool& idle);
+    void UnloadNow(std::function<void()> callback);
 
     Platform::Ref<Setting> setting;
     Platform::Ref<Levels::LevelProgression> levelProgression;
@@ -93,8 +104,8 @@ private:
     std::vector<Platform::Ref<GameModule>> gameModules;
     std::unique_ptr<Saves::PlayerProgress> playerProgress;
     std::unique_ptr<Saves::PlayerSetting> playerSetting;
-    // Load queues still running; finished ones are dropped when the next load starts.
-    std::vector<std::unique_ptr<NimbKit::TaskQueue>> queues;
+    // Level loads and unloads, strictly in the order they were asked for.
+    std::unique_ptr<NimbKit::TaskQueue> levelQueue;
 };
 
 } // namespace NimbGame::Games

@@ -11,6 +11,7 @@ Platform::Ref<LevelData> LevelData::lastLoadedLevelData;
 
 void LevelData::LoadLevel(std::function<void()> callback) {
     lastLoadedLevelData = this;
+    loadFailed = false;
     Load(std::move(callback));
 }
 

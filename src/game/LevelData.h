@@ -27,14 +27,20 @@ public:
     void LoadLevel(std::function<void()> callback);
     /// Unload(callback).
     void UnloadLevel(std::function<void()> callback);
+    /// True when the last load ended without bringing its level in (the load's callback still
+    /// ran, after an error line); cleared when a load begins.
+    bool LoadFailed() const { return loadFailed; }
 
     template <class V> void Reflect(V& v) { Platform::Asset::Reflect(v); }
 
 protected:
     virtual void Load(std::function<void()> callback) = 0;
     virtual void Unload(std::function<void()> callback) = 0;
+    /// For Load: marks the load as ended without a level, before its callback runs.
+    void SetLoadFailed() { loadFailed = true; }
 
 private:
+    bool loadFailed = false;
     Platform::Ref<Level> level;
     static Platform::Ref<LevelData> lastLoadedLevelData;
 };

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Serialization.h"
 
 namespace NimbGame::Levels::LevelScenes {
@@ -11,6 +12,18 @@ namespace NimbGame::Levels::LevelScenes {
 GRAVIK_REGISTER(LevelDataScene)
 
 using Platform::Log;
+
+namespace {
+// Whether a woken level component of `scene` took `data` as its level data (it reports in on
+// its first frame); one that did not wake never will.
+bool HoldsLevelOf(const Platform::Scene& scene, const LevelData& data) {
+    std::vector<Level*> levels;
+    for (Platform::GameObject* root : scene.Roots()) root->GetComponentsInChildren(levels);
+    for (Level* level : levels)
+        if (level->GetLevelData() == &data) return true;
+    return false;
+}
+} // namespace
 
 LevelDataScene::LevelDataScene() = default;
 
@@ -26,17 +39,34 @@ void LevelDataScene::Load(std::function<void()> callback) {
     loadQueue->AddTask([self] {
         if (!self) return;
         std::string name = self->sceneName;
-        Platform::Engine::Current().Scenes().LoadSceneAdditiveAsync(name, [name](Platform::Scene* scene) {
-            if (!scene)
+        Platform::Engine::Current().Scenes().LoadSceneAdditiveAsync(name, [self,
+                                                                           name](Platform::Scene* scene) {
+            if (!self) return;
+            if (!scene) {
                 Log::Error("Level: the level scene \"{}\" could not be loaded; the level will not start",
                            name);
+                self->SetLoadFailed();
+                return;
+            }
+            if (!self->GetLevel() && !HoldsLevelOf(*scene, *self)) {
+                Log::Error("Level: the level scene \"{}\" holds no active level component; the level will "
+                           "not start",
+                           name);
+                self->SetLoadFailed();
+            }
         });
     });
-    loadQueue->AddWaitCondition([self] { return self && self->GetLevel() != nullptr; });
+    loadQueue->AddWaitCondition(
+        [self] { return self && (self->GetLevel() != nullptr || self->LoadFailed()); });
     loadQueue->AddWait(settleSeconds);
     loadQueue->AddTask([self, callback = std::move(callback)] {
-        if (!self) return;
-        if (auto onLoaded = self->OnLevelSceneLoaded) onLoaded();
+        if (!self) {
+            Log::Warning("Level: a level's data was dropped while the level was loading; its load callback "
+                         "is dropped");
+            return;
+        }
+        if (!self->LoadFailed())
+            if (auto onLoaded = self->OnLevelSceneLoaded) onLoaded();
         if (callback) callback();
     });
     loadQueue->Start();

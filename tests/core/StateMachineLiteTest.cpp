@@ -1,5 +1,6 @@
 #include "core/StateMachineLite.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,26 @@ public:
     std::vector<std::string>* log = nullptr;
 };
 GRAVIK_REGISTER(TickWitness, "CoreTest.TickWitness")
+
+/// Owns a machine of copy `Machine` over Phase and throws it away when it is disabled, as pooled
+/// gameplay objects reset their state when they are put back.
+template <class Machine> class ResettingOwner final : public Component {
+public:
+    void OnEnable() override { machine = std::make_unique<Machine>(this, Phase::Play); }
+    void OnDisable() override { machine.reset(); }
+    void Play_Update() {
+        if (log) log->push_back(name + " Play_Update");
+        if (onUpdate) onUpdate();
+    }
+    static void DeclareStateMethods(NimbKit::StateMethods<ResettingOwner>& m) {
+        GRAVIK_STATE_METHOD(m, ResettingOwner, Play_Update);
+    }
+
+    std::unique_ptr<Machine> machine;
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    std::function<void()> onUpdate;
+};
 
 namespace {
 
@@ -214,6 +235,51 @@ TYPED_TEST(StateMachineLiteTest, MachineTicksBeforeOrdinaryComponentsAndDiesWith
     log.clear();
     this->Step(2, frame);
     EXPECT_TRUE(log.empty()) << "callbacks bound to a destroyed owner are dropped";
+}
+
+TYPED_TEST(StateMachineLiteTest, AMachineFreedByAnotherMachinesTickIsNotCalled) {
+    using Owner = ResettingOwner<typename TypeParam::Machine>;
+    std::vector<std::string> log;
+    GameObject& first = this->Make("First");
+    GameObject& second = this->Make("Second");
+    Owner& m1 = first.AddComponent<Owner>();
+    m1.log = &log;
+    m1.name = "M1";
+    Owner& m2 = second.AddComponent<Owner>();
+    m2.log = &log;
+    m2.name = "M2";
+    // M1 ticks first (it subscribed first) and puts M2's object away: M2's machine is freed
+    // in the middle of the tick publish.
+    m1.onUpdate = [&] { second.SetActive(false); };
+    this->Step(1, frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"M1 Play_Update"}));
+    EXPECT_EQ(m2.machine, nullptr);
+
+    // Taken out again and brought back: the new machine ticks from the next publish on.
+    m1.onUpdate = [&] { second.SetActive(true); };
+    log.clear();
+    this->Step(1, frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"M1 Play_Update"})) << "added during the publish";
+    m1.onUpdate = {};
+    log.clear();
+    this->Step(1, frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"M1 Play_Update", "M2 Play_Update"}));
+}
+
+TYPED_TEST(StateMachineLiteTest, MachineTicksWhileItsOwnerIsInactiveAndStopsWhenItIsDestroyed) {
+    std::vector<std::string> log;
+    GameObject& go = this->Make("Owner");
+    TickWitness& witness = go.AddComponent<TickWitness>();
+    auto machine = std::make_unique<typename TypeParam::Machine>(&witness, Phase::Play);
+    witness.log = &log;
+    go.SetActive(false);
+    this->Step(2, frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"witness Play_Update", "witness Play_Update"}));
+    log.clear();
+    go.SetActive(true);
+    Destroy(go);
+    this->Step(1, frame);
+    EXPECT_TRUE(log.empty()) << "an owner being destroyed is not ticked, even before the sweep";
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "core/TaskQueue.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 #include "support/EngineFixture.h"
 
@@ -202,6 +205,114 @@ TEST_F(TaskQueueTest, QueueGoneBeforeItsWaitEnds) {
     }
     Step(60); // the polling routine was stopped with the queue
     EXPECT_TRUE(log.empty());
+}
+
+Routine CallTwoFramesLater(std::function<void()> call) {
+    co_await Wait::NextFrame();
+    co_await Wait::NextFrame();
+    call();
+}
+
+/// One way for a step to free the queue that runs it.
+struct SelfFree {
+    const char* name;
+    // Adds to `q` a step that calls `free` (which resets the owning pointer), then more steps.
+    std::function<void(TaskQueue& q, std::function<void()> free, std::vector<std::string>& log)> build;
+    // Frames to run after Start() before the queue is expected to be gone.
+    int frames;
+};
+
+class TaskQueueSelfFreeTest : public Testing::EngineTest, public ::testing::WithParamInterface<SelfFree> {};
+
+TEST_P(TaskQueueSelfFreeTest, AQueueFreedByItsOwnStepStopsThere) {
+    std::vector<std::string> log;
+    auto q = std::make_unique<TaskQueue>();
+    q->Ended.Add([&] { log.push_back("Ended"); });
+    GetParam().build(
+        *q, [&] { q.reset(); }, log);
+    q->AddTask([&] { log.push_back("after"); });
+    q->Start();
+    Step(GetParam().frames);
+    EXPECT_EQ(q, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"freeing"}));
+    EXPECT_EQ(GetEngine().Routines().Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TaskQueueSelfFreeTest,
+    ::testing::Values(SelfFree{"PlainTask",
+                               [](TaskQueue& q, std::function<void()> free, std::vector<std::string>& log) {
+                                   q.AddTask([free, &log] {
+                                       log.push_back("freeing");
+                                       free();
+                                   });
+                               },
+                               0},
+                      SelfFree{"LastPlainTaskAfterOthers",
+                               [](TaskQueue& q, std::function<void()> free, std::vector<std::string>& log) {
+                                   q.AddTask([] {}).AddWait(0.0f).AddTask([free, &log] {
+                                       log.push_back("freeing");
+                                       free();
+                                   });
+                               },
+                               0},
+                      SelfFree{"SynchronousCompletion",
+                               [](TaskQueue& q, std::function<void()> free, std::vector<std::string>& log) {
+                                   q.AddTaskCondition([free, &log](TaskCondition& task) {
+                                       task.Condition([free, &log] {
+                                           log.push_back("freeing");
+                                           free();
+                                       })();
+                                   });
+                               },
+                               0},
+                      SelfFree{"CompletionOnALaterFrame",
+                               [](TaskQueue& q, std::function<void()> free, std::vector<std::string>& log) {
+                                   q.AddTaskCondition([free, &log](TaskCondition& task) {
+                                       auto done = task.Condition([free, &log] {
+                                           log.push_back("freeing");
+                                           free();
+                                       });
+                                       Engine::Current().Routines().Start(CallTwoFramesLater(done));
+                                   });
+                               },
+                               10},
+                      SelfFree{"WaitConditionPredicate",
+                               [](TaskQueue& q, std::function<void()> free, std::vector<std::string>& log) {
+                                   auto frames = std::make_shared<int>(0);
+                                   q.AddWaitCondition([free, &log, frames] {
+                                       if (++*frames < 3) return false;
+                                       log.push_back("freeing");
+                                       free();
+                                       return true;
+                                   });
+                               },
+                               5}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TaskQueueTest, AnEndedHandlerMayFreeTheQueue) {
+    auto q = std::make_unique<TaskQueue>();
+    q->AddTask(Note("a"));
+    q->Ended.Add([&] {
+        log.push_back("Ended");
+        q.reset();
+    });
+    q->Ended.Add(Note("never"));
+    q->Start();
+    EXPECT_EQ(q, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "Ended"}));
+}
+
+TEST_F(TaskQueueTest, ACompletionInvokedAfterItsQueueIsGoneRunsOnlyItsOwnCallback) {
+    std::function<void()> done;
+    {
+        TaskQueue local;
+        local.AddTaskCondition([&](TaskCondition& t) { done = t.Condition(Note("own callback")); });
+        local.AddTask(Note("never"));
+        local.Start();
+    }
+    done();
+    EXPECT_EQ(log, (std::vector<std::string>{"own callback"}));
 }
 
 } // namespace

@@ -189,4 +189,112 @@ TEST_F(GameLevelTest, WithoutAProgressionNothingLoadsAndAnErrorIsLogged) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Game.LoadLevel: no level progression"), 1);
 }
 
+/// Level components in play in the running scenes.
+int LiveLevels(Engine& engine) {
+    int n = 0;
+    for (auto& go : engine.Objects())
+        if (go->GetScene() != &engine.Scenes().PrefabScene() && InPlay(go.get()) && go->GetComponent<Level>())
+            ++n;
+    return n;
+}
+
+TEST_F(GameLevelTest, ALoadCallbackThatLoadsTheNextLevelFinishesBoth) {
+    Game& game = BootToFirstLevel();
+    std::vector<std::string> order;
+    game.LoadLevel(1, true, [&] {
+        order.push_back("first " + LevelName(game));
+        game.LoadLevel(0, true, [&] { order.push_back("second " + LevelName(game)); });
+        order.push_back("first returns");
+    });
+    EXPECT_TRUE(StepUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"first B", "first returns", "second A"}));
+    Step();
+    EXPECT_EQ(LiveLevels(GetEngine()), 1);
+    EXPECT_EQ(unloadStarts, 2);
+}
+
+TEST_F(GameLevelTest, TwoLoadsInOneFrameRunInTurnAndLeaveOneLevel) {
+    Game& game = BootToFirstLevel();
+    std::vector<std::string> order;
+    game.LoadLevel(1, true, [&] { order.push_back("first " + LevelName(game)); });
+    game.LoadLevel(0, true, [&] { order.push_back("second " + LevelName(game)); });
+    EXPECT_TRUE(game.IsLevelBusy());
+    EXPECT_TRUE(StepUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"first B", "second A"}));
+    EXPECT_FALSE(game.IsLevelBusy());
+    Step();
+    EXPECT_EQ(LiveLevels(GetEngine()), 1);
+    ASSERT_NE(game.GetLevelData(), nullptr);
+    Level* level = game.GetLevelData()->GetLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetGameObject().Name(), "Level A - A");
+    EXPECT_EQ(level->GetLevelData(), game.GetLevelData());
+}
+
+TEST_F(GameLevelTest, AnUnloadAskedForDuringALoadWaitsForIt) {
+    Game& game = BootToFirstLevel();
+    std::vector<std::string> order;
+    game.LoadLevel(1, true, [&] { order.push_back("loaded " + LevelName(game)); });
+    game.UnloadLevel([&] { order.push_back("unloaded " + LevelName(game)); });
+    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(StepUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"loaded B", "unloaded none"}));
+    Step();
+    EXPECT_EQ(LiveLevels(GetEngine()), 0) << "nothing left behind";
+}
+
+struct BrokenLevel {
+    const char* name;
+    const char* asset;
+    const char* error;
+    friend std::ostream& operator<<(std::ostream& os, const BrokenLevel& c) { return os << c.name; }
+};
+
+class GameBrokenLevelTest : public GameLevelTest, public ::testing::WithParamInterface<BrokenLevel> {};
+
+TEST_P(GameBrokenLevelTest, ALevelThatCannotLoadStillCallsBackAndLaterLoadsWork) {
+    Write("resources/Missing.json", R"({"type": "Gravik.Levels.LevelDataDefault", "sceneName": "Missing"})");
+    Write("levels/Bare.scene.json", R"({"objects": [{"id": 1, "name": "No level here"}]})");
+    Write("resources/Bare.json", R"({"type": "Gravik.Levels.LevelDataDefault", "sceneName": "Bare"})");
+    Game& game = BootToFirstLevel();
+    auto* broken = GetEngine().Assets().Load<LevelData>(GetParam().asset);
+    ASSERT_NE(broken, nullptr);
+    LogCapture log;
+    bool called = false;
+    game.LoadLevel(*broken, true, [&] { called = true; });
+    EXPECT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_EQ(log.Count(LogLevel::Error, GetParam().error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "Game.LoadLevel: the level \"" + std::string(broken->Name()) + "\" did not load"),
+              1);
+    EXPECT_EQ(game.GetLevelData(), nullptr);
+    EXPECT_EQ(loadEnds, 1) << "no load end for a level that did not load";
+
+    called = false;
+    game.LoadLevel(1, true, [&] { called = true; });
+    EXPECT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_EQ(LevelName(game), "B");
+    Step();
+    EXPECT_EQ(LiveLevels(GetEngine()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GameBrokenLevelTest,
+    ::testing::Values(BrokenLevel{"MissingScene", "resources/Missing.json",
+                                  "Level: the level scene \"Missing\" could not be loaded"},
+                      BrokenLevel{"SceneWithoutLevel", "resources/Bare.json",
+                                  "Level: the level scene \"Bare\" holds no active level component"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameLevelTest, ALoadThatFindsNoLevelStillCallsBack) {
+    Game& game = BootToFirstLevel();
+    game.SetLevelProgression(nullptr);
+    LogCapture log;
+    bool called = false;
+    game.LoadLevel(std::nullopt, true, [&] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Game.LoadLevel: no level progression"), 1);
+    EXPECT_EQ(LevelName(game), "A") << "the current level stays";
+}
+
 } // namespace

@@ -39,6 +39,8 @@ public:
     bool IsEnabled() const { return enabled; }
     /// Enabled, on an object active in the hierarchy, and not being destroyed.
     bool IsActiveAndEnabled() const;
+    /// Same as IsActiveAndEnabled: enabled, on an object in play, not being destroyed.
+    bool InPlay() const override { return IsActiveAndEnabled(); }
     bool IsAwake() const { return awake; }
     bool IsStarted() const { return started; }
     /// Creation order for tie-breaking; increases over the run.

@@ -20,48 +20,69 @@ concept ListenerCallable = std::is_invocable_v<F&, A...> && !std::is_pointer_v<s
 ///
 /// - Callbacks run in the order they were added; one added twice runs twice.
 /// - Two callbacks are the same when they name the same method on the same
-/// object (or are the
-///   same function pointer); Remove takes out the last-added occurrence and
-///   ignores absent ones.
-/// - Invoke runs the list as it stood when the invoke began: additions and
-/// removals made by a
-///   running callback take effect from the next invoke.
-/// - A method callback on an engine Object is skipped, and dropped, once that
-/// object is destroyed.
+///   object (or are the same function pointer); Remove takes out the last-added
+///   occurrence and ignores absent ones.
+/// - Invoke runs the list as it stood when the invoke began: a callback added by
+///   a running callback runs from the next invoke. A callback removed while an
+///   invoke runs (by Remove, RemoveAll, Clear or the event's destruction) is not
+///   called by that invoke either, so whatever it captured may be freed as soon
+///   as it is removed.
+/// - A callback bound to an engine Object (a method of it, or a callable added
+///   with it as owner) is skipped while that object is not in play (see
+///   Platform::InPlay: being destroyed, inactive, disabled), and dropped once the
+///   object is destroyed.
 /// - Lambdas are added with an owner and/or get a token back for removal.
+/// - The event may be destroyed by one of its own callbacks; the invoke then
+///   stops after that callback.
 ///
-/// Invoking allocates nothing; changing the list while an invoke is running
-/// copies it once.
+/// Invoking allocates nothing once warmed up; changing the list while an invoke
+/// is running copies it once.
 template <class... Args> class Event {
 public:
     using Token = std::uint64_t;
 
+    /// How an owner object gates its callback.
+    enum class OwnerRule : std::uint8_t {
+        /// Called only while the owner is in play (the default).
+        InPlay,
+        /// Called while the owner exists and is not being destroyed, active or not.
+        Alive,
+    };
+
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() {
+        // A running invoke keeps the state alive; it stops calling from here on.
+        if (state) state->gone = true;
+    }
 
     /// Method callback: `event.Add(this, &Player::OnHit)`.
     template <class T, class R, class... P> void Add(T* target, R (T::*method)(P...)) {
-        Mutable().push_back(MakeMethod(target, method));
+        Push(MakeMethod(target, method));
     }
     template <class T, class R, class... P> void Remove(T* target, R (T::*method)(P...)) {
         RemoveMatching(MakeMethod(target, method));
     }
     /// Plain function pointer.
-    void Add(void (*function)(Args...)) { Mutable().push_back(MakeFunction(function)); }
+    void Add(void (*function)(Args...)) { Push(MakeFunction(function)); }
     void Remove(void (*function)(Args...)) { RemoveMatching(MakeFunction(function)); }
     /// Any callable; returns a token for Remove. With an `owner`, the callback is
-    /// skipped and dropped once the owner is destroyed.
-    template <ListenerCallable<Args...> F> Token Add(F&& callable, const Object* owner = nullptr) {
+    /// skipped while the owner is out of play (or, with OwnerRule::Alive, only
+    /// while it is being destroyed) and dropped once the owner is destroyed.
+    template <ListenerCallable<Args...> F>
+    Token Add(F&& callable, const Object* owner = nullptr, OwnerRule rule = OwnerRule::InPlay) {
         Entry e;
         e.token = ++nextToken;
         e.callable = std::function<void(Args...)>(std::forward<F>(callable));
         if (owner) {
             e.owner = owner->Id();
             e.hasOwner = true;
+            e.rule = rule;
         }
-        Mutable().push_back(std::move(e));
-        return e.token;
+        Token token = e.token;
+        Push(std::move(e));
+        return token;
     }
     void Remove(Token token) {
         if (token == 0) return;
@@ -71,26 +92,43 @@ public:
     }
     /// Removes every callback whose target or owner is `object`.
     void RemoveAll(const Object* object) {
-        if (!object || !list) return;
+        if (!object || !HasList()) return;
         ObjectId id = object->Id();
         auto& v = Mutable();
-        std::erase_if(v, [&](const Entry& e) { return e.hasOwner && e.owner == id; });
+        std::erase_if(v, [&](const Entry& e) {
+            bool match = e.hasOwner && e.owner == id;
+            if (match) NoteRemoved(e);
+            return match;
+        });
     }
     void Clear() {
-        if (list && !list->empty()) list = nullptr;
+        if (!HasList()) return;
+        if (state->publishing > 0) state->clearedBelow = nextSerial + 1;
+        state->list = nullptr;
     }
-    int Count() const { return list ? static_cast<int>(list->size()) : 0; }
+    int Count() const { return HasList() ? static_cast<int>(state->list->size()) : 0; }
     bool Empty() const { return Count() == 0; }
 
-    /// Runs every callback of the list as it is now, in order.
+    /// Runs every callback of the list as it is now, in order (see the class
+    /// comment for callbacks removed or added meanwhile).
     void Invoke(Args... args) {
-        if (!list || list->empty()) return;
-        std::shared_ptr<const std::vector<Entry>> snapshot = list; // keeps it alive and unchanged
+        if (!HasList()) return;
+        // Both held here: the list must not change under the loop, and the event
+        // itself may be destroyed by a callback.
+        std::shared_ptr<State> hold = state;
+        std::shared_ptr<const std::vector<Entry>> snapshot = hold->list;
+        ++hold->publishing;
         bool sawDead = false;
         for (const Entry& e : *snapshot) {
-            if (e.hasOwner && !Object::Resolve(e.owner)) {
-                sawDead = true;
-                continue;
+            if (hold->gone) break;
+            if (hold->WasRemoved(e.serial)) continue;
+            if (e.hasOwner) {
+                const Object* o = Object::Resolve(e.owner);
+                if (!o) {
+                    sawDead = true;
+                    continue;
+                }
+                if (e.rule == OwnerRule::InPlay ? !o->InPlay() : o->IsDestroying()) continue;
             }
             if (e.thunk)
                 e.thunk(e.target, e.method, args...);
@@ -99,7 +137,11 @@ public:
             else if (e.callable)
                 e.callable(args...);
         }
-        if (sawDead) PurgeDead();
+        if (--hold->publishing == 0) {
+            hold->removed.clear();
+            hold->clearedBelow = 0;
+        }
+        if (sawDead && !hold->gone) PurgeDead();
     }
     void operator()(Args... args) { Invoke(args...); }
 
@@ -112,14 +154,34 @@ private:
         void (*function)(Args...) = nullptr;
         std::function<void(Args...)> callable;
         Token token = 0;
+        // Tells this addition apart from every other one, duplicates included.
+        std::uint64_t serial = 0;
         ObjectId owner;
         bool hasOwner = false;
+        OwnerRule rule = OwnerRule::InPlay;
 
         bool Same(const Entry& o) const {
             if (token || o.token) return token == o.token;
             if (function || o.function) return function == o.function;
             return target == o.target && thunk == o.thunk &&
                    std::memcmp(method, o.method, sizeof method) == 0;
+        }
+    };
+    struct State {
+        std::shared_ptr<const std::vector<Entry>> list;
+        // While invokes run: the additions removed meanwhile, and (after a Clear)
+        // the first serial still allowed to run.
+        std::vector<std::uint64_t> removed;
+        std::uint64_t clearedBelow = 0;
+        int publishing = 0;
+        bool gone = false;
+
+        bool WasRemoved(std::uint64_t serial) const {
+            if (publishing == 0) return false;
+            if (serial < clearedBelow) return true;
+            for (std::uint64_t r : removed)
+                if (r == serial) return true;
+            return false;
         }
     };
 
@@ -148,18 +210,30 @@ private:
         return e;
     }
 
+    bool HasList() const { return state && state->list && !state->list->empty(); }
+    void Push(Entry e) {
+        e.serial = ++nextSerial;
+        Mutable().push_back(std::move(e));
+    }
     std::vector<Entry>& Mutable() {
+        if (!state) state = std::make_shared<State>();
+        auto& list = state->list;
         if (!list)
             list = std::make_shared<std::vector<Entry>>();
         else if (list.use_count() > 1)
             list = std::make_shared<std::vector<Entry>>(*list); // an invoke holds the old one
         return const_cast<std::vector<Entry>&>(*list);
     }
+    void NoteRemoved(const Entry& e) {
+        if (state->publishing > 0) state->removed.push_back(e.serial);
+    }
     void RemoveMatching(const Entry& probe) {
-        if (!list) return;
-        for (auto it = list->rbegin(); it != list->rend(); ++it) {
+        if (!HasList()) return;
+        const auto& list = *state->list;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
             if (it->Same(probe)) {
-                auto index = static_cast<std::size_t>(std::distance(list->begin(), it.base()) - 1);
+                auto index = static_cast<std::size_t>(std::distance(list.begin(), it.base()) - 1);
+                NoteRemoved(*it);
                 auto& v = Mutable();
                 v.erase(v.begin() + static_cast<std::ptrdiff_t>(index));
                 return;
@@ -167,13 +241,14 @@ private:
         }
     }
     void PurgeDead() {
-        if (!list) return;
+        if (!HasList()) return;
         auto& v = Mutable();
         std::erase_if(v, [](const Entry& e) { return e.hasOwner && !Object::Resolve(e.owner); });
     }
 
-    std::shared_ptr<const std::vector<Entry>> list;
+    std::shared_ptr<State> state;
     Token nextToken = 0;
+    std::uint64_t nextSerial = 0;
 };
 
 } // namespace Platform

@@ -40,6 +40,8 @@ public:
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const { return activeInHierarchy; }
+    /// Not being destroyed and active in the hierarchy.
+    bool InPlay() const override { return !IsDestroying() && activeInHierarchy; }
     /// Activation runs Awake (first time) and OnEnable parent first; deactivation
     /// runs OnDisable children first.
     void SetActive(bool value);

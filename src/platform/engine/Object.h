@@ -34,6 +34,14 @@ public:
     /// True once Destroy was called; the object still exists until the end of the
     /// frame.
     bool IsDestroying() const { return destroying; }
+    /// Is this object still in play: Destroy was not called on it and, for a game
+    /// object, it is active in the hierarchy; for a component, its object is and
+    /// the component is enabled. A destroyed object is never in play (ask through
+    /// Platform::InPlay or Ref::InPlay, which also check that it still exists).
+    /// Destruction is deferred to the end of the frame, so gameplay code that may
+    /// run after an object left play (a listener, a pooled object's step) asks
+    /// this rather than whether a handle still resolves.
+    virtual bool InPlay() const { return !destroying; }
 
     virtual const TypeInfo& GetType() const = 0;
     virtual void Accept(JsonWriter& v) const = 0;
@@ -80,6 +88,11 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsAlive() const { return Get() != nullptr; }
+    /// The target exists and is in play (see Object::InPlay).
+    bool InPlay() const {
+        const T* t = Get();
+        return t && static_cast<const Object*>(t)->InPlay();
+    }
     /// True when the reference was set to an object, alive or not.
     bool WasSet() const { return !id.IsNull(); }
     ObjectId Id() const { return id; }
@@ -91,6 +104,16 @@ public:
 private:
     ObjectId id;
 };
+
+/// The one question for "is this object still in play": it exists, Destroy was
+/// not called on it, and it is active (a game object active in the hierarchy; a
+/// component enabled on such an object). Null and stale handles answer false.
+inline bool InPlay(const Object* object) {
+    return object && object->InPlay();
+}
+inline bool InPlay(ObjectId id) {
+    return InPlay(Object::Resolve(id));
+}
 
 /// dynamic_cast for engine objects; null-safe.
 template <class T> T* As(Object* o) {
