@@ -21,8 +21,9 @@ public:
 /// with EventBus::Get<OnPlayStartEventBusAction>().
 ///
 /// Listeners follow Platform::Event: kept in order, duplicates run once per addition, removal
-/// takes the last occurrence, an Invoke runs the list as it stood when it began, and a method of
-/// an engine object stops being called once that object is destroyed.
+/// takes the last occurrence, an Invoke runs the list as it stood when it began (one removed
+/// meanwhile is not called), and a method of an engine object stops being called once Destroy is
+/// called on that object.
 template <class... A> class EventBusAction : public BaseEventBusAction {
     static_assert(sizeof...(A) <= 1, "an event bus action carries at most one argument");
 

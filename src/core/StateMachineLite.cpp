@@ -5,7 +5,7 @@ namespace NimbKit::Detail {
 using BrelkTools::Core::DesignPatterns::Helpers::StateMachineUpdater;
 
 namespace {
-// A machine ticks whether or not its owner is active; only the owner's destruction stops it.
+// A machine ticks whether or not its owner is active; the owner's destruction stops it.
 constexpr auto ownerRule = Platform::Event<>::OwnerRule::Alive;
 } // namespace
 

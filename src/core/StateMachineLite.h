@@ -66,7 +66,9 @@ template <class T, class TickSource> class StateMachineLiteBase {
 public:
     /// Builds the per-state callbacks from the owner's declared methods, enters `initial` (its
     /// _Start runs before this returns) and subscribes to the tick source. While that _Start
-    /// runs, the owner's own handle to the machine is not assigned yet.
+    /// runs, the owner's own handle to the machine is not assigned yet. The machine ticks whether
+    /// or not an engine-object owner is active, and never once Destroy was called on the owner. A
+    /// machine destroyed during a tick publish (by another machine's callback) is not called by it.
     template <class Owner> StateMachineLiteBase(Owner* objectTarget, T initial) {
         Resolve(objectTarget);
         state = initial;

@@ -28,9 +28,13 @@ concept ListenerCallable = std::is_invocable_v<F&, A...> && !std::is_pointer_v<s
 ///   called by that invoke either, so whatever it captured may be freed as soon
 ///   as it is removed.
 /// - A callback bound to an engine Object (a method of it, or a callable added
-///   with it as owner) is skipped while that object is not in play (see
-///   Platform::InPlay: being destroyed, inactive, disabled), and dropped once the
-///   object is destroyed.
+///   with it as owner) is skipped from the moment Destroy is called on that
+///   object (it stays reachable until the end-of-frame sweep) and dropped once it
+///   is gone. Added with OwnerRule::InPlay it is also skipped while the object is
+///   otherwise out of play (inactive, disabled: see Platform::InPlay), which is
+///   what pooled gameplay objects stepping inside a publish want. By default an
+///   inactive owner is still called: menus, for one, hear their own show and hide
+///   events while their object is switched off.
 /// - Lambdas are added with an owner and/or get a token back for removal.
 /// - The event may be destroyed by one of its own callbacks; the invoke then
 ///   stops after that callback.
@@ -43,10 +47,10 @@ public:
 
     /// How an owner object gates its callback.
     enum class OwnerRule : std::uint8_t {
-        /// Called only while the owner is in play (the default).
-        InPlay,
-        /// Called while the owner exists and is not being destroyed, active or not.
+        /// Called while the owner exists and is not being destroyed, active or not (the default).
         Alive,
+        /// Called only while the owner is in play (Platform::InPlay).
+        InPlay,
     };
 
     Event() = default;
@@ -61,6 +65,13 @@ public:
     template <class T, class R, class... P> void Add(T* target, R (T::*method)(P...)) {
         Push(MakeMethod(target, method));
     }
+    /// Method callback gated by `rule`: `event.Add(this, &Bullet::OnStep, OwnerRule::InPlay)`.
+    /// Removed like any method callback.
+    template <class T, class R, class... P> void Add(T* target, R (T::*method)(P...), OwnerRule rule) {
+        Entry e = MakeMethod(target, method);
+        e.rule = rule;
+        Push(std::move(e));
+    }
     template <class T, class R, class... P> void Remove(T* target, R (T::*method)(P...)) {
         RemoveMatching(MakeMethod(target, method));
     }
@@ -68,10 +79,10 @@ public:
     void Add(void (*function)(Args...)) { Push(MakeFunction(function)); }
     void Remove(void (*function)(Args...)) { RemoveMatching(MakeFunction(function)); }
     /// Any callable; returns a token for Remove. With an `owner`, the callback is
-    /// skipped while the owner is out of play (or, with OwnerRule::Alive, only
-    /// while it is being destroyed) and dropped once the owner is destroyed.
+    /// skipped while the owner is being destroyed (with OwnerRule::InPlay, while
+    /// it is out of play) and dropped once the owner is gone.
     template <ListenerCallable<Args...> F>
-    Token Add(F&& callable, const Object* owner = nullptr, OwnerRule rule = OwnerRule::InPlay) {
+    Token Add(F&& callable, const Object* owner = nullptr, OwnerRule rule = OwnerRule::Alive) {
         Entry e;
         e.token = ++nextToken;
         e.callable = std::function<void(Args...)>(std::forward<F>(callable));
@@ -158,7 +169,7 @@ private:
         std::uint64_t serial = 0;
         ObjectId owner;
         bool hasOwner = false;
-        OwnerRule rule = OwnerRule::InPlay;
+        OwnerRule rule = OwnerRule::Alive;
 
         bool Same(const Entry& o) const {
             if (token || o.token) return token == o.token;

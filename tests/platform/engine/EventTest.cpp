@@ -237,48 +237,56 @@ TEST_F(EventTest, AnEventDestroyedByItsOwnListenerStopsThere) {
     EXPECT_EQ(log, (std::vector<std::string>{"first", "frees the event"}));
 }
 
-TEST_F(EventTest, OwnersOutOfPlayAreSkippedAndDroppedOnlyWhenDestroyed) {
+TEST_F(EventTest, OwnersBeingDestroyedAreSkippedAndOutOfPlayOnesOnlyWhenAskedFor) {
     GameObject& go = Testing::EngineTest::Make("Switchable");
     auto& behaviour = go.AddComponent<EngineTests::SwitchableListener>();
+    auto& gated = go.AddComponent<EngineTests::SwitchableListener>();
     event.Add(&behaviour, &EngineTests::SwitchableListener::OnValue);
+    event.Add(&gated, &EngineTests::SwitchableListener::OnValue, Event<int>::OwnerRule::InPlay);
     int alive = 0, inPlay = 0;
-    event.Add([&](int) { ++inPlay; }, &go);
-    event.Add([&](int) { ++alive; }, &go, Event<int>::OwnerRule::Alive);
+    event.Add([&](int) { ++alive; }, &go);
+    event.Add([&](int) { ++inPlay; }, &go, Event<int>::OwnerRule::InPlay);
 
     go.SetActive(false);
     event.Invoke(1);
-    EXPECT_EQ(behaviour.calls, 0);
+    EXPECT_EQ(behaviour.calls, 1) << "an inactive owner still hears its events by default";
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(gated.calls, 0);
     EXPECT_EQ(inPlay, 0);
-    EXPECT_EQ(alive, 1) << "the lifetime rule ignores activity";
     go.SetActive(true);
-    behaviour.SetEnabled(false);
+    gated.SetEnabled(false);
     event.Invoke(2);
-    EXPECT_EQ(behaviour.calls, 0) << "a disabled behaviour is out of play";
+    EXPECT_EQ(gated.calls, 0) << "a disabled behaviour is out of play";
     EXPECT_EQ(inPlay, 1);
-    behaviour.SetEnabled(true);
+    gated.SetEnabled(true);
     event.Invoke(3);
-    EXPECT_EQ(behaviour.calls, 1);
-    EXPECT_EQ(event.Count(), 3) << "skipped, never dropped";
+    EXPECT_EQ(gated.calls, 1);
+    EXPECT_EQ(event.Count(), 4) << "skipped, never dropped";
 
     Destroy(go);
     event.Invoke(4);
-    EXPECT_EQ(behaviour.calls, 1) << "being destroyed (still reachable until the sweep) is out of play";
-    EXPECT_EQ(inPlay, 2);
+    EXPECT_EQ(behaviour.calls, 3) << "being destroyed (still reachable until the sweep) is skipped";
     EXPECT_EQ(alive, 3);
+    EXPECT_EQ(gated.calls, 1);
+    EXPECT_EQ(inPlay, 2);
     Step();
     event.Invoke(5);
     EXPECT_EQ(event.Count(), 0);
+    event.Remove(&gated, &EngineTests::SwitchableListener::OnValue); // gone: nothing happens
 }
 
 TEST_F(EventTest, AnOwnerLeavingPlayDuringAnInvokeIsSkippedLaterInIt) {
     Listener& a = Make("a");
     Listener& b = Make("b");
+    Listener& c = Make("c");
     event.Add([&](int) { b.GetGameObject().SetActive(false); });
-    event.Add(&b, &Listener::OnValue);
+    event.Add(&b, &Listener::OnValue, Event<int>::OwnerRule::InPlay);
+    event.Add(&c, &Listener::OnValue);
     event.Add([&](int) { Destroy(a.GetGameObject()); });
     event.Add(&a, &Listener::OnValue);
     event.Invoke(1);
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"c1"}))
+        << "a pooled (switched-off) b is skipped; c is not gated";
 }
 
 } // namespace
