@@ -272,7 +272,6 @@ TEST_F(EventTest, OwnersBeingDestroyedAreSkippedAndOutOfPlayOnesOnlyWhenAskedFor
     Step();
     event.Invoke(5);
     EXPECT_EQ(event.Count(), 0);
-    event.Remove(&gated, &EngineTests::SwitchableListener::OnValue); // gone: nothing happens
 }
 
 TEST_F(EventTest, AnOwnerLeavingPlayDuringAnInvokeIsSkippedLaterInIt) {
