@@ -158,10 +158,10 @@ def intro():
 def tuto():
     ids[0] = 0
     card = comp("Platform.Rectangle", fillColor=[0, 0, 0, 0.45], raycastTarget=False)
-    arrows, _ = shadowed("Arrows", "\u25c0   \u25b6", 130, (0, 40), (800, 170))
-    title, _ = shadowed("Steer", "DRAG TO STEER", 100, (0, -110), (1000, 140))
-    hold, _ = text("Shoot", "hold your finger down to shoot", 56, (0, -220), (1000, 90), (1, 0.9, 0.6, 1))
-    panel = obj("Card", [rect(pos=(0, 80), size=(1000, 480)), card], arrows + title + [hold])
+    arrows, _ = shadowed("Arrows", "\u25c0   \u25b6", 130, (0, 120), (800, 170))
+    title, _ = shadowed("Steer", "DRAG TO STEER", 100, (0, -40), (1000, 140))
+    hold, _ = text("Shoot", "hold your finger down to shoot", 56, (0, -170), (1000, 90), (1, 0.9, 0.6, 1))
+    panel = obj("Card", [rect(pos=(0, 80), size=(1000, 560)), card], arrows + title + [hold])
     root, _, _, _ = screen("Tuto", "Menus.Tuto", {}, [panel])
     return root
 
