@@ -12,6 +12,7 @@
 #include "run/PlayerFollowCamera.h"
 #include "run/PlayerVisual.h"
 #include "ui/MenuManager.h"
+#include "ui/Win.h"
 
 namespace Gravik::Interactables {
 
@@ -24,14 +25,6 @@ using Platform::Vec3;
 
 namespace {
 const Vec3 worldForward{0, 0, 1};
-
-// The win screen's multiplier badge shows `count` (a screen list without a typed win screen has
-// no badge to pop).
-template <class Screen> void PopMultiplicator(Screen* win, int count, float duration) {
-    if constexpr (requires { win->PopMultiplicator(count, duration); }) {
-        if (win) win->PopMultiplicator(count, duration);
-    }
-}
 const Vec3 worldUp{0, 1, 0};
 
 /// The trail's pose at `distance` (clamped), world space.
@@ -177,7 +170,7 @@ void InteractableFinal::RunAllies(NimbKit::Tasks::TaskCondition& task) {
 void InteractableFinal::AllyArrived(Platform::GameObject* ally) {
     ++arrivedCount;
     if (auto* menus = Platform::FindObjectOfType<BrelkTools::Menus::MenuManager>())
-        PopMultiplicator(menus->MenuList().Win(), arrivedCount, popDuration);
+        if (auto* win = menus->MenuList().Win()) win->PopMultiplicator(arrivedCount, popDuration);
     if (ally) ally->SetActive(false);
 }
 
