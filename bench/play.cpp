@@ -51,6 +51,9 @@ struct Timing {
     double allocationsPerStep = 0;
     double shotsPerStep = 0;
     double hitsPerStep = 0;
+    double stepAllocations = 0;
+    double refillAllocations = 0;
+    double shotAllocations = 0;
 };
 
 class Scenario {
@@ -93,10 +96,12 @@ public:
     // runs it, then the refill of what died (shots and opponents brought in).
     void Step(double& bulletsMs, double& opponentsMs, int& shots, int& hits) {
         auto t0 = Clock::now();
+        std::size_t a0 = Bench::Allocations();
         manager->StepBullets(dt);
         auto t1 = Clock::now();
         opponentManager->OnPlayFixedUpdate();
         auto t2 = Clock::now();
+        std::size_t a1 = Bench::Allocations();
         bulletsMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
         opponentsMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
         hits = 0;
@@ -106,6 +111,7 @@ public:
             o->GetGameObject().SetActive(false);
             o = NextReserve();
         }
+        std::size_t a2 = Bench::Allocations();
         shots = 0;
         while (static_cast<int>(manager->Bullets().size()) < size.bullets) {
             const Vec3& m = muzzles[static_cast<std::size_t>(nextMuzzle++ % muzzles.size())];
@@ -113,12 +119,21 @@ public:
             ++shots;
         }
         engine->Get<PhysicsWorld>().SyncTransforms();
+        std::size_t a3 = Bench::Allocations();
+        stepAllocations += a1 - a0;
+        refillAllocations += a2 - a1;
+        shotAllocations += a3 - a2;
     }
+
+    std::size_t stepAllocations = 0;   ///< in the bullets' and opponents' steps (hits and deaths)
+    std::size_t refillAllocations = 0; ///< bringing opponents in for the dead ones
+    std::size_t shotAllocations = 0;   ///< shots
 
     Timing Measure(int warmup, int steps) {
         double b = 0, o = 0;
         int s = 0, h = 0;
         for (int i = 0; i < warmup; ++i) Step(b, o, s, h);
+        stepAllocations = refillAllocations = shotAllocations = 0;
         std::vector<double> total, bullets, opponents;
         std::size_t allocations = 0;
         long shotsSum = 0, hitsSum = 0;
@@ -137,6 +152,9 @@ public:
         t.allocationsPerStep = static_cast<double>(allocations) / steps;
         t.shotsPerStep = static_cast<double>(shotsSum) / steps;
         t.hitsPerStep = static_cast<double>(hitsSum) / steps;
+        t.stepAllocations = static_cast<double>(stepAllocations) / steps;
+        t.refillAllocations = static_cast<double>(refillAllocations) / steps;
+        t.shotAllocations = static_cast<double>(shotAllocations) / steps;
         return t;
     }
 
@@ -201,11 +219,15 @@ int main() {
         const Timing& t = results[i];
         std::printf(
             "play step, %d bullets, %d opponents, %d boxes: median %.3f ms (bullets %.3f ms = %.2f us "
-            "each, opponents %.3f ms = %.2f us each), %.2f allocations per step, %.1f shots and %.2f "
+            "each, opponents %.3f ms = %.2f us each), %.2f allocations per step in all, %.1f shots and %.2f "
             "hits per step\n",
             s.bullets, s.opponents, s.boxes, t.stepMs, t.bulletsMs, t.bulletsMs * 1000 / s.bullets,
             t.opponentsMs, t.opponentsMs * 1000 / s.opponents, t.allocationsPerStep, t.shotsPerStep,
             t.hitsPerStep);
+        std::printf(
+            "  allocations per step: %.2f in the play step (flights, hits, deaths), %.2f in shots; the "
+            "benchmark's own refill (activating a reserve opponent) %.2f\n",
+            t.stepAllocations, t.shotAllocations, t.refillAllocations);
     }
     return 0;
 }
