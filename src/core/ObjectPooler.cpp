@@ -5,7 +5,7 @@
 
 namespace BrelkTools::Core::DesignPatterns {
 
-GRAVIK_REGISTER(ObjectPooler, "BrelkTools.Core.DesignPatterns.ObjectPooler")
+GRAVIK_REGISTER(ObjectPooler)
 
 using Platform::GameObject;
 using Platform::Log;

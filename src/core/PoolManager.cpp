@@ -4,7 +4,7 @@
 
 namespace NimbPools {
 
-GRAVIK_REGISTER(Manager, "NimbPools.Manager")
+GRAVIK_REGISTER(Manager)
 
 Manager& Manager::Get() {
     if (Manager* live = Instance()) return *live;

@@ -7,7 +7,7 @@
 
 namespace NimbKit {
 
-GRAVIK_REGISTER(Prototype, "NimbKit.Prototype")
+GRAVIK_REGISTER(Prototype)
 
 using Platform::Log;
 

@@ -6,7 +6,7 @@
 
 namespace Gravik::Bullets {
 
-GRAVIK_REGISTER(Bullet, "Gravik.Bullets.Bullet")
+GRAVIK_REGISTER(Bullet)
 
 const BulletData* Bullet::GetBulletData() const {
     BulletManager* m = manager.Get();

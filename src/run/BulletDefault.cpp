@@ -4,6 +4,6 @@
 
 namespace Gravik::Bullets {
 
-GRAVIK_REGISTER(BulletDefault, "Gravik.Bullets.BulletDefault")
+GRAVIK_REGISTER(BulletDefault)
 
 } // namespace Gravik::Bullets

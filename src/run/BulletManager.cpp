@@ -11,7 +11,7 @@
 
 namespace Gravik::Bullets {
 
-GRAVIK_REGISTER(BulletManager, "Gravik.Bullets.BulletManager")
+GRAVIK_REGISTER(BulletManager)
 
 using BrelkTools::Core::DesignPatterns::EventBus;
 using Platform::Log;

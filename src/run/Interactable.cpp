@@ -4,6 +4,6 @@
 
 namespace Gravik::Interactables {
 
-GRAVIK_REGISTER(Interactable, "Gravik.Interactables.Interactable")
+GRAVIK_REGISTER(Interactable)
 
 } // namespace Gravik::Interactables

@@ -5,7 +5,7 @@
 
 namespace Gravik::Interactables {
 
-GRAVIK_REGISTER(InteractableOpponent, "Gravik.Interactables.InteractableOpponent")
+GRAVIK_REGISTER(InteractableOpponent)
 
 Opponents::Opponent* InteractableOpponent::GetOpponent() const {
     return opponent.Get();

@@ -20,7 +20,7 @@
 
 namespace Gravik::Opponents {
 
-GRAVIK_REGISTER(Opponent, "Gravik.Opponents.Opponent")
+GRAVIK_REGISTER(Opponent)
 
 using Platform::Log;
 

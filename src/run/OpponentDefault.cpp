@@ -5,7 +5,7 @@
 
 namespace Gravik::Opponents {
 
-GRAVIK_REGISTER(OpponentDefault, "Gravik.Opponents.OpponentDefault")
+GRAVIK_REGISTER(OpponentDefault)
 
 void OpponentDefault::OnEnable() {
     Opponent::OnEnable();

@@ -4,7 +4,7 @@
 
 namespace Gravik::Opponents {
 
-GRAVIK_REGISTER(OpponentGiant, "Gravik.Opponents.OpponentGiant")
+GRAVIK_REGISTER(OpponentGiant)
 
 void OpponentGiant::OnShoot() {
     DeathSteps();

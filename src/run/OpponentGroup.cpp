@@ -6,7 +6,7 @@
 
 namespace Gravik::Opponents {
 
-GRAVIK_REGISTER(OpponentGroup, "Gravik.Opponents.OpponentGroup")
+GRAVIK_REGISTER(OpponentGroup)
 
 void OpponentGroup::Start() {
     Generate(number);

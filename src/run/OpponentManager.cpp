@@ -7,7 +7,7 @@
 
 namespace Gravik::Opponents {
 
-GRAVIK_REGISTER(OpponentManager, "Gravik.Opponents.OpponentManager")
+GRAVIK_REGISTER(OpponentManager)
 
 using BrelkTools::Core::DesignPatterns::EventBus;
 using PlayFixedUpdate = Gravik::Levels::LevelSceneBase::OnPlayFixedUpdateEventBusAction;

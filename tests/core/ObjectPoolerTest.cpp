@@ -17,7 +17,7 @@ class Coin final : public Behaviour {
 public:
     template <class V> void Reflect(V& v) { Base::Reflect(v); }
 };
-GRAVIK_REGISTER(Coin, "CoreTest.Coin")
+GRAVIK_REGISTER(Coin)
 
 namespace {
 

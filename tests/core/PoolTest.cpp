@@ -23,7 +23,7 @@ public:
     template <class V> void Reflect(V& v) { Base::Reflect(v); }
     std::vector<std::string> calls;
 };
-GRAVIK_REGISTER(PoolItem, "CoreTest.PoolItem")
+GRAVIK_REGISTER(PoolItem)
 
 /// A component that is not poolable.
 class PlainItem final : public Behaviour {
@@ -31,7 +31,7 @@ class PlainItem final : public Behaviour {
 public:
     template <class V> void Reflect(V& v) { Base::Reflect(v); }
 };
-GRAVIK_REGISTER(PlainItem, "CoreTest.PlainItem")
+GRAVIK_REGISTER(PlainItem)
 
 namespace {
 

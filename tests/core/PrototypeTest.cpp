@@ -25,7 +25,7 @@ public:
     int uncloned = 0;
     int label = 0;
 };
-GRAVIK_REGISTER(Row, "CoreTest.Row")
+GRAVIK_REGISTER(Row)
 
 namespace {
 
