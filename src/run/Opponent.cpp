@@ -17,6 +17,7 @@
 #include "run/OpponentManager.h"
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
+#include "services/HapticManager.h"
 
 namespace Gravik::Opponents {
 
@@ -110,7 +111,12 @@ void Opponent::SubscribeToLevel() {
 }
 
 void Opponent::Haptic(bool medium) {
-    (void)medium;
+    if (Utils::HapticManager* haptics = Utils::HapticManager::Instance()) {
+        if (medium)
+            haptics->MediumImpact();
+        else
+            haptics->LightImpact();
+    }
 }
 
 void Opponent::GiveScore() {

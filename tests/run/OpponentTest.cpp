@@ -1,6 +1,7 @@
 #include "run/Opponent.h"
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "presentation/NimbTime.h"
 #include "run/CombatFixture.h"
 #include "run/OpponentGroup.h"
+#include "services/HapticManager.h"
 
 using namespace Platform;
 using Gravik::Interactables::InteractableOpponent;
@@ -135,6 +137,23 @@ TEST_F(OpponentTest, AShotOpponentDiesSwitchesOffItsVolumesAndFallsBackwards) {
     EXPECT_TRUE(o.GetGameObject().ActiveSelf());
     // Still registered: it counts as shot down.
     EXPECT_EQ(OpponentManager::Instance()->CountDead(), 1);
+}
+
+TEST_F(OpponentTest, AShotAsksForALightPulseAndAnExplosionForAMediumOne) {
+    OpponentDefault& shot = MakeOpponent(Vec3(0));
+    OpponentDefault& exploded = MakeOpponent(Vec3(4, 0, 0));
+    Step(3);
+    Utils::HapticManager* haptics = Utils::HapticManager::Instance();
+    ASSERT_NE(haptics, nullptr);
+    shot.Shoot();
+    EXPECT_TRUE(std::isfinite(haptics->lastLight));
+    EXPECT_FALSE(std::isfinite(haptics->lastMedium));
+    exploded.Explode();
+    EXPECT_TRUE(std::isfinite(haptics->lastMedium));
+    // A dead opponent asks for nothing more.
+    haptics->lastLight = -std::numeric_limits<float>::infinity();
+    shot.Shoot();
+    EXPECT_FALSE(std::isfinite(haptics->lastLight));
 }
 
 TEST_F(OpponentTest, AnOpponentOnItsBackStillGetsAFiniteFallDirection) {
