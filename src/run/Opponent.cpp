@@ -8,10 +8,12 @@
 #include "game/Setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Serialization.h"
 #include "platform/spline/Spline.h"
+#include "platform/tween/Tweens.h"
 #include "run/InteractableOpponent.h"
 #include "run/LevelSceneDefault.h"
 #include "run/OpponentManager.h"
@@ -30,6 +32,17 @@ namespace {
 const NimbGame::Games::Setting* GameSetting() {
     NimbGame::Games::Game* game = NimbGame::Games::Game::Instance();
     return game ? game->GetSetting() : nullptr;
+}
+
+// Outside a running game (tests, tools) the shipped settings stand in; looked up once.
+const NimbGame::Games::Setting* SettingOrShipped() {
+    if (const NimbGame::Games::Setting* s = GameSetting()) return s;
+    static Platform::Ref<NimbGame::Games::Setting> shipped;
+    if (!shipped.Get()) {
+        shipped = static_cast<NimbGame::Games::Setting*>(
+            Platform::Resources::TryLoadObject("GameSetting", &NimbGame::Games::Setting::StaticType()));
+    }
+    return shipped.Get();
 }
 
 } // namespace
@@ -125,7 +138,27 @@ void Opponent::GiveScore() {
             controller->EarnScore(scoreValue);
 }
 
-void Opponent::Darken() {}
+void Opponent::Darken() {
+    const NimbGame::Games::Setting* s = SettingOrShipped();
+    if (!s) return;
+    Utils::ColorableRenderer* bodies[3] = {&bodyColorableRenderer, &bodyColorableRendererShadow,
+                                           &bodyColorableRendererRim};
+    const Platform::Color to[3] = {s->DeathColor(), s->DeathColorShadow(), s->DeathColorRim()};
+    for (int i = 0; i < 3; ++i) {
+        darkenFrom[i] = bodies[i]->FirstColor();
+        darkenTo[i] = to[i];
+    }
+    Platform::Ref<Opponent> self(this);
+    Platform::Tweens::Value(0.0f, 1.0f, s->DeathColorDuration(), [self](float t) {
+        if (Opponent* o = self.Get()) o->ApplyDarken(t);
+    }).SetLink(GetGameObject());
+}
+
+void Opponent::ApplyDarken(float t) {
+    bodyColorableRenderer.SetColor(Platform::Color::Lerp(darkenFrom[0], darkenTo[0], t));
+    bodyColorableRendererShadow.SetColor(Platform::Color::Lerp(darkenFrom[1], darkenTo[1], t));
+    bodyColorableRendererRim.SetColor(Platform::Color::Lerp(darkenFrom[2], darkenTo[2], t));
+}
 
 void Opponent::WakeUp() {
     if (state != States::Idle) return;

@@ -13,6 +13,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Reflect.h"
 #include "platform/spline/Spline.h"
+#include "run/ColorableRenderer.h"
 #include "run/InteractableOpponent.h"
 
 namespace Gravik::Levels {
@@ -54,6 +55,9 @@ public:
     void SetInteractableOpponent(Interactables::InteractableOpponent* value);
     void SetAnimator(Platform::Animator* value) { animator = value; }
     void SetSplashParticle(Platform::ParticleSystem* value) { splashParticle = value; }
+    Utils::ColorableRenderer& BodyColorableRenderer() { return bodyColorableRenderer; }
+    Utils::ColorableRenderer& BodyColorableRendererShadow() { return bodyColorableRendererShadow; }
+    Utils::ColorableRenderer& BodyColorableRendererRim() { return bodyColorableRendererRim; }
 
     /// Hit by a bullet: the kind's OnShoot, a light haptic pulse and the "shot" camera shake.
     /// Ignored when already dead.
@@ -105,6 +109,9 @@ public:
         v("nextUpdateXMoveIn", nextUpdateXMoveIn);
         v("movingWhenPlayerIsAt", movingWhenPlayerIsAt);
         v("animator", animator);
+        v("bodyColorableRenderer", bodyColorableRenderer);
+        v("bodyColorableRendererShadow", bodyColorableRendererShadow);
+        v("bodyColorableRendererRim", bodyColorableRendererRim);
         v("splashParticle", splashParticle);
     }
 
@@ -164,7 +171,16 @@ protected:
     float nextUpdateXMoveIn = 0;
     float movingWhenPlayerIsAt = 50;
     Platform::Ref<Platform::Animator> animator;
+    Utils::ColorableRenderer bodyColorableRenderer;
+    Utils::ColorableRenderer bodyColorableRendererShadow;
+    Utils::ColorableRenderer bodyColorableRendererRim;
     Platform::Ref<Platform::ParticleSystem> splashParticle;
+
+private:
+    void ApplyDarken(float t);
+    // The fade of Darken: read colours and death colours, so the tween captures only a weak link.
+    Platform::Color darkenFrom[3];
+    Platform::Color darkenTo[3];
 };
 
 } // namespace Gravik::Opponents
