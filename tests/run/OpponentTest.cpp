@@ -2,14 +2,19 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "game/Setting.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "presentation/NimbTime.h"
 #include "run/CombatFixture.h"
 #include "run/OpponentGroup.h"
@@ -154,6 +159,42 @@ TEST_F(OpponentTest, AShotAsksForALightPulseAndAnExplosionForAMediumOne) {
     haptics->lastLight = -std::numeric_limits<float>::infinity();
     shot.Shoot();
     EXPECT_FALSE(std::isfinite(haptics->lastLight));
+}
+
+TEST_F(OpponentTest, AShotOpponentFadesItsBodyToTheDeathColours) {
+    OpponentDefault& o = MakeOpponent(Vec3(0));
+    MeshRenderer& body = Make("Body", &o.GetTransform()).AddComponent<MeshRenderer>();
+    auto shared = std::make_unique<Material>();
+    shared->color = Color(1, 0, 0, 1);
+    body.materials.emplace_back(shared.get());
+    const char* properties[3] = {"_Color", "_ShadowColor", "_RimColor"};
+    Utils::ColorableRenderer* bodies[3] = {&o.BodyColorableRenderer(), &o.BodyColorableRendererShadow(),
+                                           &o.BodyColorableRendererRim()};
+    for (int i = 0; i < 3; ++i) {
+        Utils::ColorableRenderer::RendererData d;
+        d.Renderer = &body;
+        d.VariableName = properties[i];
+        bodies[i]->rendererDatas.push_back(d);
+    }
+    Step(3);
+    o.Shoot();
+    auto* setting = Resources::Load<NimbGame::Games::Setting>("GameSetting");
+    ASSERT_NE(setting, nullptr);
+    Step(static_cast<int>(std::ceil(setting->DeathColorDuration() * 60)) + 3);
+    Material* m = body.GetMaterial(0);
+    const Color want[3] = {setting->DeathColor(), setting->DeathColorShadow(), setting->DeathColorRim()};
+    for (int i = 0; i < 3; ++i) {
+        Vec4 got = m->GetColor(properties[i]).ToVec4(), expected = want[i].ToVec4();
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], expected[c], 1e-5f) << properties[i];
+    }
+}
+
+TEST_F(OpponentTest, AnOpponentWithoutBodyEntriesStillDies) {
+    OpponentDefault& o = MakeOpponent(Vec3(0));
+    Step();
+    o.Explode();
+    Step(40);
+    EXPECT_EQ(o.State(), States::Dead);
 }
 
 TEST_F(OpponentTest, AnOpponentOnItsBackStillGetsAFiniteFallDirection) {
