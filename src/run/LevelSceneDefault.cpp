@@ -1,6 +1,8 @@
 #include "run/LevelSceneDefault.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "cameras/CameraManager.h"
 #include "core/TaskQueue.h"
@@ -76,9 +78,65 @@ void LevelSceneDefault::OnLoadEnd() {
 
 void LevelSceneDefault::OnIntroStart() {
     Base::OnIntroStart();
+    Games::PlayerController* controller = PlayerController();
+    if (controller) {
+        controller->GetGameObject().SetActive(true);
+        controller->Initialize();
+    } else {
+        Log::Error("Level {}: no player controller; nothing will run", GetGameObject().Name());
+    }
+    Cameras::PlayerFollowCamera* camera = PlayerFollowCamera();
+    if (camera) camera->UpdateTargets();
+
+    if (introQueue) introQueue->Destroy();
+    introQueue = std::make_unique<TaskQueue>();
+    Platform::Ref<LevelSceneDefault> self(this);
+    introQueue->AddTaskCondition([self](TaskCondition& task) {
+        auto done = task.Condition();
+        LevelSceneDefault* level = self.Get();
+        Cameras::PlayerFollowCamera* follow = level ? level->PlayerFollowCamera() : nullptr;
+        auto* manager = Platform::FindObjectOfType<CameraManager>();
+        // A transition to the current camera reports nothing: the intro goes on at once then.
+        if (!follow || !manager || manager->CurrentManagedCamera() == follow) {
+            done();
+            return;
+        }
+        follow->Transition(IntroCameraTransitionDuration(), done);
+    });
+    introQueue->AddTask([self] {
+        if (LevelSceneDefault* level = self.Get()) level->ShowIntroScreens();
+    });
+    introQueue->Start();
 }
 
-void LevelSceneDefault::ContinueIntro() {}
+void LevelSceneDefault::ShowIntroScreens() {
+    MenuManager* menus = Platform::FindObjectOfType<MenuManager>();
+    Menu* tuto = menus ? menus->MenuList().Tuto() : nullptr;
+    Menu* intro = menus ? menus->MenuList().IntroSimple() : nullptr;
+    if (tuto) tuto->Show(nullptr, false);
+    if (!intro) {
+        Log::Warning("Level {}: no intro screen; play starts on the next frame", GetGameObject().Name());
+        playWithoutIntroScreen = true;
+        return;
+    }
+    intro->Show(nullptr, false);
+}
+
+void LevelSceneDefault::OnIntroUpdate() {
+    Base::OnIntroUpdate();
+    if (playWithoutIntroScreen) {
+        playWithoutIntroScreen = false;
+        ContinueIntro();
+    }
+}
+
+void LevelSceneDefault::ContinueIntro() {
+    if (State() != States::Intro) return;
+    MenuManager* menus = Platform::FindObjectOfType<MenuManager>();
+    if (Menu* intro = menus ? menus->MenuList().IntroSimple() : nullptr)
+        if (intro->IsDisplayed()) intro->Hide();
+    SetState(States::Play);
+}
 
 void LevelSceneDefault::OnPlayStart() {
     Base::OnPlayStart();
@@ -90,14 +148,65 @@ void LevelSceneDefault::OnPlayEnd() {
     playEndTime = Platform::Time::Now();
 }
 
-void LevelSceneDefault::LogResult() const {}
+void LevelSceneDefault::LogResult() const {
+    Game* game = Game::Instance();
+    int level = game ? game->GetPlayerProgress().Level() + 1 : 0;
+    std::string_view name = GetGameObject().Name();
+    if (auto* data = dynamic_cast<NimbGame::Levels::LevelScenes::LevelDataScene*>(GetLevelData()))
+        name = data->SceneName();
+    Games::PlayerController* controller = PlayerController();
+    int crowd = controller ? controller->PlayerVisualCount() : 0;
+    Log::Message("Level result: level {} ({}) {}, crowd {}, killed {}%, {:.2f} s", level, name,
+                 EndType() == EndTypes::Lose ? "Lose" : "Win", crowd, KilledPercent(), PlaySeconds());
+}
 
 void LevelSceneDefault::OnEndStart() {
     Base::OnEndStart();
+    if (playEndTime < 0) playEndTime = Platform::Time::Now();
+    LogResult();
+
+    if (endQueue) endQueue->Destroy();
+    endQueue = std::make_unique<TaskQueue>();
+    Platform::Ref<LevelSceneDefault> self(this);
+    if (EndType() == EndTypes::Lose) {
+        endQueue->AddWait(0.5f);
+        endQueue->AddTaskCondition([](TaskCondition& task) {
+            auto done = task.Condition();
+            MenuManager* menus = Platform::FindObjectOfType<MenuManager>();
+            if (Menu* fail = menus ? menus->MenuList().Fail() : nullptr)
+                fail->Show(done, false);
+            else
+                done();
+        });
+        endQueue->AddWait(1.0f);
+    }
+    endQueue->AddTask([self] {
+        if (LevelSceneDefault* level = self.Get()) level->SetState(States::Unload);
+    });
+    endQueue->Start();
 }
 
 void LevelSceneDefault::OnUnloadStart() {
     Base::OnUnloadStart();
+    Game* game = Game::Instance();
+    if (EndType() == EndTypes::Win && game) {
+        game->GetPlayerProgress().IncrementLevel(1);
+        if (!game->GetPlayerProgress().Save())
+            Log::Error("Level {}: the progress was not saved", GetGameObject().Name());
+    }
+    if (NimbGame::Games::Setting::TransiLevel() && EndType() == EndTypes::Win)
+        Log::Message("Level {}: the in-place level transition is not available; loading behind the curtain",
+                     GetGameObject().Name());
+    SetAutoLoading(true);
+    if (Games::GravikGameModule* module = Games::GravikGameModule::Instance()) {
+        module->LoadLevelBehindCurtain();
+    } else if (game) {
+        Log::Warning("Level {}: no game module; the next level loads without the curtain",
+                     GetGameObject().Name());
+        game->LoadLevel(std::nullopt, true, nullptr);
+    } else {
+        Log::Error("Level {}: no game to load the next level", GetGameObject().Name());
+    }
 }
 
 } // namespace Gravik::Levels

@@ -97,17 +97,22 @@ public:
 protected:
     void OnLoadEnd() override;
     void OnIntroStart() override;
+    void OnIntroUpdate() override;
     void OnPlayStart() override;
     void OnPlayEnd() override;
     void OnEndStart() override;
     void OnUnloadStart() override;
 
 private:
+    void ShowIntroScreens();
+    // The intro screen's continue: hides it and starts Play (once, from Intro only).
     void ContinueIntro();
     void LogResult() const;
 
     std::unique_ptr<NimbKit::TaskQueue> introQueue;
     std::unique_ptr<NimbKit::TaskQueue> endQueue;
+    // Set when the scene has no intro screen to wait on: play starts on the next intro frame.
+    bool playWithoutIntroScreen = false;
     double playStartTime = -1;
     double playEndTime = -1;
 };

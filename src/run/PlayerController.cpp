@@ -64,6 +64,9 @@ void PlayerController::SubscribeProgressionEvent(float at, std::function<void()>
 
 void PlayerController::OnEnable() {
     SubscribeBus();
+    // Enabled again during play: the finger steers again.
+    if (LevelSceneDefault* level = LevelSceneDefault::Instance())
+        if (level->State() == LevelSceneBase::States::Play) SubscribeTouch();
 }
 
 void PlayerController::OnDisable() {

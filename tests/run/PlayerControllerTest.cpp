@@ -1,0 +1,288 @@
+#include "run/PlayerController.h"
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run/RunFixture.h"
+
+using namespace Platform;
+using Gravik::Levels::LevelSceneDefault;
+using States = LevelSceneDefault::States;
+
+namespace {
+
+class PlayerControllerTest : public Testing::RunTest {
+protected:
+    void StraightLevel() { MakeLevel({Vec3(0, 0, 0), Vec3(0, 0, 100), Vec3(0, 0, 200), Vec3(0, 0, 300)}); }
+};
+
+TEST_F(PlayerControllerTest, TheLevelReachesPlayAndTheHeadStandsOnTheTrack) {
+    StraightLevel();
+    ASSERT_EQ(level->State(), States::Play);
+    EXPECT_TRUE(controller->GetGameObject().ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(sphere->Radius(), controller->collisionRadius);
+    ASSERT_NE(controller->PlayerControllerSpline(), nullptr);
+    EXPECT_EQ(controller->PlayerControllerSpline()->GetGameObject().Name(), "PlayerControllerSpline");
+}
+
+TEST_F(PlayerControllerTest, AdvancesAtItsSpeedAlongTheTrack) {
+    StraightLevel();
+    float start = controller->OnSplineDistance();
+    Run(2.0f);
+    EXPECT_NEAR(controller->OnSplineDistance() - start, 20.0f, 0.5f);
+    Vec3 p = controller->GetTransform().Position();
+    EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, controller->OnSplineDistance(), 1e-2f);
+    EXPECT_NEAR(controller->XPosition(), 0.5f, 1e-4f);
+}
+
+TEST_F(PlayerControllerTest, KeepsItsWorldSpeedOnTheOutsideOfABend) {
+    // A quarter circle of radius 30 to the right; the head runs 8 units right of the centre line.
+    MakeLevel({Vec3(0, 0, 0), Vec3(0, 0, 20), Vec3(8.79f, 0, 41.21f), Vec3(30, 0, 50), Vec3(60, 0, 50),
+               Vec3(100, 0, 50)});
+    Finger(TouchPhase::Began, 540);
+    Step();
+    Finger(TouchPhase::Moved, 540 - 0.4f * ScreenWidth());
+    Step();
+    Finger(TouchPhase::Ended, 540 - 0.4f * ScreenWidth());
+    Run(0.5f);
+    // Inside the bend now on the left (outside of a right turn): measure the world path.
+    Vec3 before = controller->GetTransform().Position();
+    float travelled = 0;
+    for (int i = 0; i < 100; ++i) {
+        Step(1, Time::FixedDeltaTime());
+        Vec3 now = controller->GetTransform().Position();
+        travelled += glm::length(now - before);
+        before = now;
+    }
+    EXPECT_NEAR(travelled / (100 * Time::FixedDeltaTime()), controller->velocityDefault, 0.6f);
+}
+
+TEST_F(PlayerControllerTest, ADragOfATenthOfTheScreenMovesATenthOfTheTrack) {
+    StraightLevel();
+    Finger(TouchPhase::Began, 540);
+    Step();
+    Finger(TouchPhase::Moved, 540 + 0.1f * ScreenWidth());
+    Run(0.1f);
+    EXPECT_NEAR(controller->XPosition(), 0.6f, 1e-3f);
+    Vec3 right = controller->OnSplineRotation() * Vec3(1, 0, 0);
+    EXPECT_NEAR(glm::dot(controller->GetTransform().Position() - controller->OnSplinePosition(), right), 2.0f,
+                1e-2f);
+    EXPECT_TRUE(controller->FingerOnScreen());
+    Finger(TouchPhase::Ended, 540 + 0.1f * ScreenWidth());
+    Run(0.1f);
+    EXPECT_FALSE(controller->FingerOnScreen());
+    EXPECT_FLOAT_EQ(controller->Delta(), 0.0f);
+}
+
+TEST_F(PlayerControllerTest, AStillFingerAddsNothing) {
+    StraightLevel();
+    Finger(TouchPhase::Began, 700);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(controller->Delta(), 0.0f);
+    EXPECT_NEAR(controller->XPosition(), 0.5f, 1e-5f);
+}
+
+// Frames faster than physics steps: every frame's drag must count, however many frames fall
+// between two steps.
+struct DragCase {
+    const char* name;
+    float frame;
+};
+void PrintTo(const DragCase& row, std::ostream* os) {
+    *os << row.name;
+}
+class DragAccumulationTest : public PlayerControllerTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragAccumulationTest, DragsOfSeveralFramesBetweenTwoStepsAddUp) {
+    StraightLevel();
+    const float frame = GetParam().frame;
+    Finger(TouchPhase::Began, 300);
+    Step(1, frame);
+    // 30 frames of 1/100 of the screen each: 0.3 track widths in all.
+    float x = 300;
+    for (int i = 0; i < 30; ++i) {
+        x += 0.01f * ScreenWidth();
+        Finger(TouchPhase::Moved, x);
+        Step(1, frame);
+    }
+    Run(0.1f, frame);
+    EXPECT_NEAR(controller->XPosition(), 0.8f, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, DragAccumulationTest,
+                         ::testing::Values(DragCase{"At30Fps", 1.0f / 30}, DragCase{"At60Fps", 1.0f / 60},
+                                           DragCase{"At120Fps", 1.0f / 120},
+                                           DragCase{"At240Fps", 1.0f / 240}),
+                         [](const ::testing::TestParamInfo<DragCase>& row) { return row.param.name; });
+
+TEST_F(PlayerControllerTest, ADragPastTheEdgeKeepsTheSphereOnTheTrack) {
+    StraightLevel();
+    Finger(TouchPhase::Began, 10);
+    Step();
+    Finger(TouchPhase::Moved, ScreenWidth() - 1);
+    Step(1, 0.001f);
+    EXPECT_FLOAT_EQ(controller->XPositionTarget(), 1.0f) << "the target is clamped to the track at once";
+    Run(0.1f);
+    EXPECT_NEAR(controller->XPosition(), 0.95f, 1e-4f);
+    Finger(TouchPhase::Moved, 0);
+    Run(0.1f);
+    EXPECT_NEAR(controller->XPosition(), 0.05f, 1e-4f);
+}
+
+TEST_F(PlayerControllerTest, AHeldEventWithoutATouchDownStartsFromThere) {
+    StraightLevel();
+    BrelkTools::TouchInput::FingerTouch finger;
+    finger.current = Vec2(800, 500);
+    controller->OnTouchHeldPlay(finger);
+    EXPECT_TRUE(controller->FingerOnScreen());
+    EXPECT_FLOAT_EQ(controller->Delta(), 0.0f);
+}
+
+struct ObstacleCase {
+    const char* name;
+    float side; ///< +1: obstacle right of the centre line, -1: left
+};
+void PrintTo(const ObstacleCase& row, std::ostream* os) {
+    *os << row.name;
+}
+class ObstacleTest : public PlayerControllerTest, public ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(ObstacleTest, OneFeelerSeeingAnObstacleStepsAwayFromIt) {
+    const float side = GetParam().side;
+    StraightLevel();
+    controller->collisionHelperFrontFactor = 2.5f;
+    controller->collisionHelperVelocity = 4;
+    Obstacle(Vec3(side * 2.0f, 0, 30), Vec3(3.4f, 2, 1));
+    float minX = 0, maxX = 0;
+    bool inside = false;
+    for (int i = 0; i < 400; ++i) {
+        Step(1, Time::FixedDeltaTime());
+        Vec3 p = controller->GetTransform().Position();
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        // The sphere's centre never gets into the box (nor near its faces).
+        if (std::fabs(p.z - 30) < 0.5f + 0.5f && std::fabs(p.x - side * 2.0f) < 1.7f + 0.5f) inside = true;
+    }
+    EXPECT_FALSE(inside);
+    EXPECT_GT(controller->GetTransform().Position().z, 40.0f) << "the head got past the obstacle";
+    if (side > 0)
+        EXPECT_LT(minX, -0.2f) << "stepped to the left";
+    else
+        EXPECT_GT(maxX, 0.2f) << "stepped to the right";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ObstacleTest,
+                         ::testing::Values(ObstacleCase{"ObstacleOnTheRight", 1},
+                                           ObstacleCase{"ObstacleOnTheLeft", -1}),
+                         [](const ::testing::TestParamInfo<ObstacleCase>& row) { return row.param.name; });
+
+TEST_F(PlayerControllerTest, AWallAcrossTheTrackStopsTheHeadOutsideIt) {
+    StraightLevel();
+    Obstacle(Vec3(0, 0, 15), Vec3(40, 4, 1));
+    Run(3.0f);
+    Vec3 p = controller->GetTransform().Position();
+    EXPECT_LT(p.z, 14.5f - 0.99f);
+    EXPECT_GT(p.z, 13.0f);
+    EXPECT_TRUE(std::isfinite(controller->XPosition()));
+}
+
+TEST_F(PlayerControllerTest, TheTrailHasFixedPointsHalfAUnitApartAndAHeadOnTheController) {
+    StraightLevel();
+    Finger(TouchPhase::Began, 540);
+    Step();
+    Finger(TouchPhase::Moved, 540 + 0.2f * ScreenWidth());
+    Run(1.5f);
+    Spline* trail = controller->PlayerControllerSpline();
+    ASSERT_NE(trail, nullptr);
+    int count = trail->PointCount();
+    ASSERT_GT(count, 20);
+    for (int i = 1; i + 1 < count; ++i)
+        EXPECT_NEAR(glm::length(trail->Point(i)->Position() - trail->Point(i - 1)->Position()),
+                    controller->updateSplineEvery, 1e-3f)
+            << "point " << i;
+    Vec3 head = trail->Point(count - 1)->Position();
+    EXPECT_LT(glm::length(head - controller->GetTransform().Position()), 1e-4f);
+    EXPECT_LT(glm::length(head - trail->Point(count - 2)->Position()), controller->updateSplineEvery);
+}
+
+TEST_F(PlayerControllerTest, DistanceEventsRunOnceNewestFirstAndLateOnesAtTheNextCheck) {
+    StraightLevel();
+    std::vector<std::string> calls;
+    std::vector<float> at;
+    auto note = [&](const char* name) {
+        calls.push_back(name);
+        at.push_back(controller->OnSplineDistance());
+    };
+    controller->SubscribeProgressionEvent(5, [&] { note("a"); });
+    controller->SubscribeProgressionEvent(5, [&] {
+        note("b");
+        controller->SubscribeProgressionEvent(0, [&] { note("added"); });
+    });
+    controller->SubscribeProgressionEvent(0, [&] { note("passed"); });
+    controller->SubscribeProgressionEvent(500, [&] { note("never"); });
+    for (int i = 0; i < 100; ++i) Step(1, Time::FixedDeltaTime());
+    ASSERT_EQ(calls, (std::vector<std::string>{"passed", "b", "a", "added"}));
+    EXPECT_GE(at[1], 5.0f);
+    EXPECT_LT(at[1], 5.0f + controller->progressionEventCheckEvery + 0.25f);
+    EXPECT_EQ(at[1], at[2]) << "due together, run at one check";
+    EXPECT_GT(at[3], at[2] + controller->progressionEventCheckEvery) << "added by a callback: the next check";
+}
+
+TEST_F(PlayerControllerTest, FingerTimeIsReportedInPercentAndIsZeroBeforePlay) {
+    MakeLevel({Vec3(0, 0, 0), Vec3(0, 0, 100), Vec3(0, 0, 200)}, false);
+    EXPECT_EQ(controller->FingerOnScreenPercent(), 0);
+    controller->fingerOnScreenDuration = 3;
+    controller->fingerNotOnScreenDuration = 1;
+    EXPECT_EQ(controller->FingerOnScreenPercent(), 75);
+    controller->fingerOnScreenDuration = 1;
+    controller->fingerNotOnScreenDuration = 7;
+    EXPECT_EQ(controller->FingerOnScreenPercent(), 12) << "12.5 rounds to even";
+}
+
+TEST_F(PlayerControllerTest, FingerTimeCountsPhysicsStepsOfPlay) {
+    StraightLevel();
+    controller->fingerOnScreenDuration = controller->fingerNotOnScreenDuration = 0;
+    Finger(TouchPhase::Began, 540);
+    Run(1.5f);
+    Finger(TouchPhase::Ended, 540);
+    Run(0.5f);
+    EXPECT_EQ(controller->FingerOnScreenPercent(), 75);
+}
+
+TEST_F(PlayerControllerTest, ADisabledControllerNoLongerSteers) {
+    StraightLevel();
+    controller->SetEnabled(false);
+    Finger(TouchPhase::Began, 540);
+    Step();
+    Finger(TouchPhase::Moved, 540 + 0.2f * ScreenWidth());
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(controller->XPositionTarget(), 0.5f);
+    EXPECT_FALSE(controller->FingerOnScreen());
+    controller->SetEnabled(true);
+    Finger(TouchPhase::Moved, 540 + 0.3f * ScreenWidth());
+    Step();
+    Finger(TouchPhase::Moved, 540 + 0.4f * ScreenWidth());
+    Run(0.1f);
+    EXPECT_GT(controller->XPosition(), 0.55f) << "enabled again during play, the finger steers again";
+}
+
+TEST_F(PlayerControllerTest, ADestroyedControllerTakesItsTrailAndHandlersWithIt) {
+    StraightLevel();
+    Run(0.5f);
+    Ref<Spline> trail = controller->PlayerControllerSpline();
+    ASSERT_TRUE(trail);
+    Destroy(controller->GetGameObject());
+    Step();
+    EXPECT_FALSE(trail);
+    Finger(TouchPhase::Began, 540);
+    Step();
+    Finger(TouchPhase::Moved, 900);
+    Run(0.1f);
+}
+
+} // namespace
