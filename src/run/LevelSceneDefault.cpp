@@ -14,7 +14,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
+#include "run/BulletManager.h"
 #include "run/GravikGameModule.h"
+#include "run/OpponentManager.h"
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
 #include "ui/MenuManager.h"
@@ -61,7 +63,8 @@ int LevelSceneDefault::KilledPercent(int dead, int total) {
 }
 
 int LevelSceneDefault::KilledPercent() const {
-    return KilledPercent(0, 0);
+    Opponents::OpponentManager* opponents = Opponents::OpponentManager::LiveInstance();
+    return opponents ? KilledPercent(opponents->CountDead(), opponents->Count()) : 0;
 }
 
 float LevelSceneDefault::PlaySeconds() const {
@@ -146,6 +149,8 @@ void LevelSceneDefault::OnPlayStart() {
 void LevelSceneDefault::OnPlayEnd() {
     Base::OnPlayEnd();
     playEndTime = Platform::Time::Now();
+    // Live bullets go back to their pools; a level without a bullet manager has none.
+    if (auto* bullets = Platform::FindObjectOfType<Bullets::BulletManager>()) bullets->DestroyAllBullets();
 }
 
 void LevelSceneDefault::LogResult() const {
