@@ -8,6 +8,7 @@
 #include "input/TouchInputHandler.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
+#include "ui/Background.h"
 #include "ui/MenuManager.h"
 
 namespace Gravik::Games {
@@ -21,8 +22,8 @@ using NimbKit::Tasks::TaskCondition;
 using Platform::Log;
 
 namespace {
-Menu* Curtain() {
-    MenuManager* menus = MenuManager::Instance();
+::Menus::Background* Curtain() {
+    MenuManager* menus = Platform::FindObjectOfType<MenuManager>();
     return menus ? menus->MenuList().Background() : nullptr;
 }
 } // namespace
@@ -39,7 +40,10 @@ void GravikGameModule::GameStart() {
         touchInput->SetActive(true);
     else
         Log::Warning("GravikGameModule: no touch input handler in the scene; touch input stays off");
-    if (Menu* curtain = Curtain()) curtain->Show(nullptr, false);
+    if (::Menus::Background* curtain = Curtain()) {
+        curtain->Show(nullptr, false);
+        curtain->SetBackgroundShown();
+    }
     StartQueue(true);
 }
 
@@ -54,13 +58,17 @@ bool GravikGameModule::CurtainRunning() const {
 void GravikGameModule::StartQueue(bool curtainAlreadyShown) {
     if (startQueue) startQueue->Destroy();
     startQueue = std::make_unique<NimbKit::TaskQueue>();
+    if (!Curtain() && !warnedNoCurtain) {
+        Log::Warning("GravikGameModule: no loading curtain in the scene; levels load in view");
+        warnedNoCurtain = true;
+    }
     if (!curtainAlreadyShown) {
         startQueue->AddTaskCondition([](TaskCondition& task) {
             auto done = task.Condition();
-            if (Menu* curtain = Curtain())
-                curtain->Show(done, false);
-            else
-                done();
+            ::Menus::Background* curtain = Curtain();
+            if (!curtain) return done();
+            if (!curtain->IsShownOrAlmost()) curtain->Show(nullptr, false);
+            curtain->AnimateShowIcon(std::nullopt, showIconSeconds, done);
         });
     }
     startQueue->AddTaskCondition([](TaskCondition& task) {
@@ -69,15 +77,22 @@ void GravikGameModule::StartQueue(bool curtainAlreadyShown) {
             Log::Error("GravikGameModule: no game to load the level");
             return;
         }
-        if (MenuManager* menus = MenuManager::Instance()) {
+        if (MenuManager* menus = Platform::FindObjectOfType<MenuManager>()) {
             for (Menu* screen :
                  std::initializer_list<Menu*>{menus->MenuList().Win(), menus->MenuList().Fail()})
                 if (screen && screen->IsDisplayed()) screen->Hide();
         }
         game->LoadLevel(std::nullopt, true, task.Condition());
     });
+    startQueue->AddTaskCondition([](TaskCondition& task) {
+        auto done = task.Condition();
+        if (::Menus::Background* curtain = Curtain())
+            curtain->AnimateHideIcon(std::nullopt, hideIconSeconds, done);
+        else
+            done();
+    });
     startQueue->AddTask([] {
-        if (Menu* curtain = Curtain()) curtain->Hide();
+        if (::Menus::Background* curtain = Curtain()) curtain->Hide();
     });
     startQueue->Start();
 }

@@ -8,6 +8,7 @@
 #include "core/TaskQueue.h"
 #include "game/Game.h"
 #include "game/LevelData.h"
+#include "game/LevelDataBase.h"
 #include "game/LevelDataScene.h"
 #include "game/PlayerProgress.h"
 #include "game/Setting.h"
@@ -19,6 +20,9 @@
 #include "run/OpponentManager.h"
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
+#include "services/Analytics.h"
+#include "ui/InGame.h"
+#include "ui/IntroSimple.h"
 #include "ui/MenuManager.h"
 
 namespace Gravik::Levels {
@@ -67,6 +71,11 @@ int LevelSceneDefault::KilledPercent() const {
     return opponents ? KilledPercent(opponents->CountDead(), opponents->Count()) : 0;
 }
 
+BrelkTools::PlimoManager::Analytics::LevelEvent* LevelSceneDefault::LevelEvent() const {
+    if (!levelEventCreated) return nullptr;
+    return &BrelkTools::PlimoManager::Analytics::GetLevel(levelEventNumber, levelEventId);
+}
+
 float LevelSceneDefault::PlaySeconds() const {
     if (playStartTime < 0) return 0;
     double end = playEndTime >= 0 ? playEndTime : Platform::Time::Now();
@@ -77,6 +86,14 @@ void LevelSceneDefault::OnLoadEnd() {
     Base::OnLoadEnd();
     if (Games::PlayerController* controller = PlayerController())
         controller->GetGameObject().SetActive(false);
+    Game* game = Game::Instance();
+    levelEventNumber = game ? game->GetPlayerProgress().Level() : 0;
+    levelEventId.clear();
+    if (auto* data = dynamic_cast<Gravik::Levels::LevelDataBase*>(GetLevelData()))
+        levelEventId = data->AnalyticsId();
+    if (levelEventId.empty()) levelEventId = GetGameObject().Name();
+    levelEventCreated = true;
+    (void)LevelEvent();
 }
 
 void LevelSceneDefault::OnIntroStart() {
@@ -90,6 +107,11 @@ void LevelSceneDefault::OnIntroStart() {
     }
     Cameras::PlayerFollowCamera* camera = PlayerFollowCamera();
     if (camera) camera->UpdateTargets();
+    if (MenuManager* menus = Platform::FindObjectOfType<MenuManager>())
+        if (::Menus::InGame* inGame = menus->MenuList().InGame()) {
+            Platform::Ref<Games::PlayerController> source = controller;
+            inGame->SetScoreSource([source] { return source ? source->Score() : 0; });
+        }
 
     if (introQueue) introQueue->Destroy();
     introQueue = std::make_unique<TaskQueue>();
@@ -115,13 +137,17 @@ void LevelSceneDefault::OnIntroStart() {
 void LevelSceneDefault::ShowIntroScreens() {
     MenuManager* menus = Platform::FindObjectOfType<MenuManager>();
     Menu* tuto = menus ? menus->MenuList().Tuto() : nullptr;
-    Menu* intro = menus ? menus->MenuList().IntroSimple() : nullptr;
+    ::Menus::IntroSimple* intro = menus ? menus->MenuList().IntroSimple() : nullptr;
     if (tuto) tuto->Show(nullptr, false);
     if (!intro) {
         Log::Warning("Level {}: no intro screen; play starts on the next frame", GetGameObject().Name());
         playWithoutIntroScreen = true;
         return;
     }
+    Platform::Ref<LevelSceneDefault> self(this);
+    intro->SetContinueCallback([self] {
+        if (LevelSceneDefault* level = self.Get()) level->ContinueIntro();
+    });
     intro->Show(nullptr, false);
 }
 
@@ -144,6 +170,7 @@ void LevelSceneDefault::ContinueIntro() {
 void LevelSceneDefault::OnPlayStart() {
     Base::OnPlayStart();
     playStartTime = Platform::Time::Now();
+    if (auto* event = LevelEvent()) event->ProgressionStart();
 }
 
 void LevelSceneDefault::OnPlayEnd() {
@@ -168,6 +195,16 @@ void LevelSceneDefault::LogResult() const {
 void LevelSceneDefault::OnEndStart() {
     Base::OnEndStart();
     if (playEndTime < 0) playEndTime = Platform::Time::Now();
+    Games::PlayerController* controller = PlayerController();
+    if (auto* event = LevelEvent()) {
+        if (EndType() == EndTypes::Lose)
+            event->ProgressionFailed();
+        else
+            event->ProgressionComplete();
+        event->PlayerPerformance("KilledPercent", KilledPercent());
+        event->PlayerPerformance("AllySaved", controller ? controller->PlayerVisualCount() : 0);
+        event->PlayerPerformance("FingerOn", controller ? controller->FingerOnScreenPercent() : 0);
+    }
     LogResult();
 
     if (endQueue) endQueue->Destroy();

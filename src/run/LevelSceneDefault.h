@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cameras/ManagedCamera.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/spline/Spline.h"
 #include "run/LevelSceneBase.h"
+#include "services/Analytics.h"
 
 namespace NimbKit {
 class TaskQueue;
@@ -50,6 +52,9 @@ public:
     Games::PlayerController* PlayerController() const { return playerController.Get(); }
     Cameras::PlayerFollowCamera* PlayerFollowCamera() const { return playerFollowCamera.Get(); }
     BrelkTools::CameraManager::ManagedCamera* DeathCamera() const { return deathCamera.Get(); }
+    /// The level's analytics event (made at the end of loading for the player's level number and
+    /// the level data's analytics id); null before.
+    BrelkTools::PlimoManager::Analytics::LevelEvent* LevelEvent() const;
 
     /// To Outro (the crowd reached the goal); only from Play, else one warning.
     void GoToOutro();
@@ -113,6 +118,10 @@ private:
     std::unique_ptr<NimbKit::TaskQueue> endQueue;
     // Set when the scene has no intro screen to wait on: play starts on the next intro frame.
     bool playWithoutIntroScreen = false;
+    // The analytics event is kept by the analytics cache; the level keeps its key.
+    bool levelEventCreated = false;
+    int levelEventNumber = 0;
+    std::string levelEventId;
     double playStartTime = -1;
     double playEndTime = -1;
 };
