@@ -13,6 +13,7 @@
 #include "presentation/NimbTime.h"
 #include "run/LevelSceneDefault.h"
 #include "run/PlayerFollowCamera.h"
+#include "run/PlayerVisual.h"
 
 namespace Gravik::Games {
 
@@ -46,7 +47,8 @@ Quat FromForward(const Vec3& direction) {
 } // namespace
 
 template <class V> void PlayerController::ReflectCrowd(V& v) {
-    (void)v;
+    v("defaultPlayerVisual", defaultPlayerVisual);
+    v("playerVisuals", playerVisuals);
 }
 
 PlayerController::PlayerController() = default;
@@ -153,6 +155,9 @@ void PlayerController::OnTouchUpPlay(const FingerTouch&) {
 
 void PlayerController::OnPlayStart() {
     SubscribeTouch();
+    if (!playerVisuals.empty())
+        if (PlayerVisual* leader = playerVisuals.front().Get())
+            if (Platform::Animator* animator = leader->Animator()) animator->SetFloat("Speed", 1);
 }
 
 void PlayerController::OnPlayEnd() {
@@ -206,14 +211,57 @@ void PlayerController::AddPlayer() {
 }
 
 void PlayerController::CreateFirstMember(bool standStill) {
-    (void)standStill;
+    PlayerVisual* original = defaultPlayerVisual.Get();
+    if (!original) {
+        Log::Error("PlayerController {}: no crowd member template; the crowd stays empty",
+                   GetGameObject().Name());
+        return;
+    }
+    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    Platform::Transform* parent = level ? &level->GetTransform() : nullptr;
+    PlayerVisual& member = Platform::Instantiate(*original, parent, GetTransform().Position());
+    member.GetGameObject().SetActive(true);
+    member.SetState(PlayerVisual::States::Saved);
+    if (standStill)
+        if (Platform::Animator* animator = member.Animator()) animator->SetFloat("Speed", 0);
+    member.SetInline(this, PlayerVisualCount());
+    playerVisuals.push_back(&member);
 }
 
-void PlayerController::PutInLine(PlayerVisual&, bool) {}
+bool PlayerController::InCrowd(const PlayerVisual& member) const {
+    for (const auto& ref : playerVisuals)
+        if (ref.Get() == &member) return true;
+    return false;
+}
 
-void PlayerController::PlayerVisualJoin(PlayerVisual&) {}
+void PlayerController::PlayerVisualJoin(PlayerVisual& playerVisual) {
+    if (InCrowd(playerVisual)) return;
+    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    if (level) playerVisual.GetTransform().SetParent(&level->GetTransform());
+    playerVisual.SetState(PlayerVisual::States::Saved);
+    playerVisual.SetInline(this, PlayerVisualCount());
+    playerVisual.SmoothToInLinePosition(1);
+    playerVisual.NotShootDuring(1);
+    playerVisuals.push_back(&playerVisual);
+}
 
-void PlayerController::PlayerVisualLeave(PlayerVisual&) {}
+void PlayerController::PlayerVisualLeave(PlayerVisual& playerVisual) {
+    // A member leaves once; one that is not (or no longer) in the crowd changes nothing.
+    if (!InCrowd(playerVisual)) return;
+    std::erase_if(playerVisuals,
+                  [&](const Platform::Ref<PlayerVisual>& ref) { return ref.Get() == &playerVisual || !ref; });
+    int index = 0;
+    for (const auto& ref : playerVisuals) {
+        PlayerVisual* member = ref.Get();
+        member->UpdateIndex(index++);
+        member->SmoothToInLinePosition(0.25f);
+    }
+    if (!playerVisuals.empty()) return;
+    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    if (!level) return;
+    if (BrelkTools::CameraManager::ManagedCamera* death = level->DeathCamera()) death->Transition(0.5f);
+    level->GoToEnd(LevelSceneBase::EndTypes::Lose);
+}
 
 void PlayerController::OnPlayFixedUpdate() {
     LevelSceneDefault* level = LevelSceneDefault::Instance();

@@ -176,7 +176,7 @@ private:
     void SubscribeBus();
     void UnsubscribeBus();
     void SampleTrack(float distance);
-    void PutInLine(PlayerVisual& member, bool standStill);
+    bool InCrowd(const PlayerVisual& member) const;
     // A member from the template, in Saved at the end of the line (standing with `standStill`).
     void CreateFirstMember(bool standStill);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "run/PlayerVisual.h"
 #include "run/RunFixture.h"
 
 using namespace Platform;
@@ -283,6 +284,66 @@ TEST_F(PlayerControllerTest, ADestroyedControllerTakesItsTrailAndHandlersWithIt)
     Step();
     Finger(TouchPhase::Moved, 900);
     Run(0.1f);
+}
+
+} // namespace
+
+namespace {
+
+using Gravik::Games::PlayerVisual;
+
+class PlayerControllerCrowdTest : public Testing::RunTest {
+protected:
+    void CrowdLevel() {
+        MakeLevel({Vec3(0, 0, 0), Vec3(0, 0, 100), Vec3(0, 0, 200)}, false);
+        GameObject& templ = GameObject::CreateInactive("Member");
+        controller->defaultPlayerVisual = &templ.AddComponent<PlayerVisual>();
+        Step(3);
+    }
+    PlayerVisual* Member(int i) { return controller->PlayerVisuals()[static_cast<std::size_t>(i)].Get(); }
+};
+
+TEST_F(PlayerControllerCrowdTest, TheIntroMakesTheLeaderAndMembersCloseTheLineWhenOneLeaves) {
+    CrowdLevel();
+    ASSERT_EQ(level->State(), States::Play);
+    ASSERT_EQ(controller->PlayerVisualCount(), 1);
+    EXPECT_EQ(Member(0)->State(), PlayerVisual::States::Saved);
+    EXPECT_EQ(Member(0)->InLineIndex(), 0);
+    EXPECT_EQ(Member(0)->GetTransform().Parent(), &level->GetTransform());
+    controller->AddPlayer();
+    controller->AddPlayer();
+    ASSERT_EQ(controller->PlayerVisualCount(), 3);
+    EXPECT_EQ(Member(2)->InLineIndex(), 2);
+    PlayerVisual* middle = Member(1);
+    controller->PlayerVisualLeave(*middle);
+    controller->PlayerVisualLeave(*middle);
+    ASSERT_EQ(controller->PlayerVisualCount(), 2) << "a member leaves once";
+    EXPECT_EQ(Member(1)->InLineIndex(), 1);
+    EXPECT_EQ(level->State(), States::Play) << "one member left: still playing";
+}
+
+TEST_F(PlayerControllerCrowdTest, TheLastMemberLeavingLosesTheLevel) {
+    CrowdLevel();
+    ASSERT_EQ(controller->PlayerVisualCount(), 1);
+    LogCapture log;
+    controller->PlayerVisualLeave(*Member(0));
+    EXPECT_EQ(controller->PlayerVisualCount(), 0);
+    EXPECT_EQ(level->State(), States::End);
+    EXPECT_EQ(level->EndType(), LevelSceneDefault::EndTypes::Lose);
+    EXPECT_EQ(log.Count(LogLevel::Message, "Level result: level 0 (Level) Lose, crowd 0"), 1);
+}
+
+TEST_F(PlayerControllerCrowdTest, AJoiningAllyGoesToTheEndOfTheLine) {
+    CrowdLevel();
+    GameObject& allyObject = Make("Ally");
+    PlayerVisual& ally = allyObject.AddComponent<PlayerVisual>();
+    controller->PlayerVisualJoin(ally);
+    controller->PlayerVisualJoin(ally);
+    ASSERT_EQ(controller->PlayerVisualCount(), 2) << "an ally joins once";
+    EXPECT_EQ(ally.InLineIndex(), 1);
+    EXPECT_EQ(ally.State(), PlayerVisual::States::Saved);
+    EXPECT_FALSE(ally.CanShoot()) << "no shooting during its first second";
+    EXPECT_EQ(ally.GetTransform().Parent(), &level->GetTransform());
 }
 
 } // namespace
