@@ -1,0 +1,454 @@
+#!/usr/bin/env python3
+"""Turns short level recipes (TOML, content/levels/recipes/<Name>.toml) into the game's level files:
+the level scene content/levels/<Name>.scene.json and its data asset content/resources/levels/<Name>.json.
+
+A recipe names the track's shape, length, width and slope, and lists sections along the track, each
+at a distance from the start and a lateral place across the track (0 = left edge, 0.5 = centre line,
+1 = right edge):
+
+    name = "Level01"
+    width = 10                        # usable track width, world units
+    [track]
+    shape = "wave"                    # straight | wave | s-curve | zigzag | points
+    length = 240                      # world units along z (the crowd runs 10 units a second)
+    amplitude = 4                     # sideways swing of the bends
+    bends = 2                         # half waves over the length
+    slope = 0                         # height gained over the whole length
+    [[sections]]
+    at = 40                           # distance along the track
+    kind = "opponent"                 # opponent | group | giant | ally | obstacle | goal
+    place = 0.5
+
+Kinds and their keys (all optional but `at`):
+    opponent  place, wake (distance at which it starts walking, default 50), state (Idle|Moving|Attacking)
+    group     place, count (10), radius (1: spacing of the copies), wake
+    giant     place, contents (opponents released when it is shot, 4), wake
+    ally      place, count (1), guards (opponents in its lane just ahead of it, 1), guardWake
+    obstacle  place, size ([w, h, d], default [3, 1.2, 1]), turn (degrees about up)
+    goal      (at defaults to the track's end minus 4)
+
+The output is deterministic: the same recipe gives the same files byte for byte, so `--check`
+regenerates every recipe in memory and fails when a committed level file differs.
+
+Usage: tools/make-level.py [--check] [recipe.toml ...]   (default: every recipe)
+"""
+import argparse
+import json
+import math
+import os
+import sys
+import tomllib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RECIPES = os.path.join(ROOT, "content", "levels", "recipes")
+
+CROWD_MEMBER = "prefabs/CrowdMember.prefab.json"
+OPPONENT = "prefabs/Opponent.prefab.json"
+GIANT = "prefabs/OpponentGiant.prefab.json"
+GOAL = "prefabs/Goal.prefab.json"
+# Opponent prefabs keep their root (and the renderer whose visibility wakes them) this far under the
+# track, with the figure lifted back onto it.
+OPPONENT_SINK = 1.2
+
+
+# ---- The track: centripetal Catmull-Rom through the control points, as the engine's spline draws it.
+
+def sub(a, b):
+    return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]
+
+
+def add(a, b):
+    return [a[0] + b[0], a[1] + b[1], a[2] + b[2]]
+
+
+def mul(a, s):
+    return [a[0] * s, a[1] * s, a[2] * s]
+
+
+def length(a):
+    return math.sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2])
+
+
+class Track:
+    SAMPLES = 64
+
+    def __init__(self, points):
+        self.points = points
+        self.segments = []
+        n = len(points)
+        for i in range(n - 1):
+            p1, p2 = points[i], points[i + 1]
+            p0 = points[i - 1] if i > 0 else sub(mul(p1, 2), p2)
+            p3 = points[i + 2] if i + 2 < n else sub(mul(p2, 2), p1)
+            dt1 = math.sqrt(length(sub(p2, p1)))
+            dt0 = math.sqrt(length(sub(p1, p0))) or dt1
+            dt2 = math.sqrt(length(sub(p3, p2))) or dt1
+            m1 = mul(add(sub(mul(sub(p1, p0), 1 / dt0), mul(sub(p2, p0), 1 / (dt0 + dt1))),
+                         mul(sub(p2, p1), 1 / dt1)), dt1)
+            m2 = mul(add(sub(mul(sub(p2, p1), 1 / dt1), mul(sub(p3, p1), 1 / (dt1 + dt2))),
+                         mul(sub(p3, p2), 1 / dt2)), dt1)
+            a = add(add(sub(mul(p1, 2), mul(p2, 2)), m1), m2)
+            b = sub(sub(add(mul(p1, -3), mul(p2, 3)), mul(m1, 2)), m2)
+            self.segments.append((a, b, m1, p1))
+        # Arc length table: (distance, segment, u).
+        self.table = [(0.0, 0, 0.0)]
+        total = 0.0
+        for s in range(len(self.segments)):
+            prev = self.at(s, 0.0)
+            for k in range(1, self.SAMPLES + 1):
+                u = k / self.SAMPLES
+                p = self.at(s, u)
+                total += length(sub(p, prev))
+                prev = p
+                self.table.append((total, s, u))
+        self.length = total
+
+    def at(self, s, u):
+        a, b, c, d = self.segments[s]
+        return [((a[i] * u + b[i]) * u + c[i]) * u + d[i] for i in range(3)]
+
+    def tangent_at(self, s, u):
+        a, b, c, _ = self.segments[s]
+        t = [(3 * a[i] * u + 2 * b[i]) * u + c[i] for i in range(3)]
+        n = length(t)
+        return [0.0, 0.0, 1.0] if n == 0 else mul(t, 1 / n)
+
+    def sample(self, distance):
+        """Position and unit tangent at `distance` (clamped to the track)."""
+        distance = max(0.0, min(self.length, distance))
+        lo, hi = 0, len(self.table) - 1
+        while hi - lo > 1:
+            mid = (lo + hi) // 2
+            if self.table[mid][0] < distance:
+                lo = mid
+            else:
+                hi = mid
+        d0, s0, u0 = self.table[lo]
+        d1, s1, u1 = self.table[hi]
+        if s1 != s0:
+            u0 = 0.0
+        f = 0.0 if d1 == d0 else (distance - d0) / (d1 - d0)
+        u = u0 + (u1 - u0) * f
+        return self.at(s1, u), self.tangent_at(s1, u)
+
+    def place(self, distance, lateral, width, height=0.0):
+        """World position of lateral place `lateral` (track widths) at `distance`, and the heading."""
+        p, t = self.sample(distance)
+        flat = math.hypot(t[0], t[2]) or 1.0
+        right = [t[2] / flat, 0.0, -t[0] / flat]
+        pos = add(add(p, mul(right, (lateral - 0.5) * width)), [0.0, height, 0.0])
+        yaw = math.degrees(math.atan2(t[0], t[2]))
+        return pos, yaw
+
+
+def track_points(spec):
+    shape = spec.get("shape", "wave")
+    total = float(spec.get("length", 240))
+    amplitude = float(spec.get("amplitude", 4))
+    bends = int(spec.get("bends", 2))
+    slope = float(spec.get("slope", 0))
+    if shape == "points":
+        return [list(map(float, p)) for p in spec["points"]]
+    count = max(3, int(total // 20) + 1)
+    points = []
+    for i in range(count):
+        f = i / (count - 1)
+        z = f * total
+        if shape == "straight":
+            x = 0.0
+        elif shape == "wave":
+            x = amplitude * math.sin(f * math.pi * bends)
+        elif shape == "s-curve":
+            x = amplitude * math.sin(f * math.pi * 2) * (1 if bends >= 0 else -1)
+        elif shape == "zigzag":
+            x = amplitude * (1 if (i // 2) % 2 else -1) if 0 < i < count - 1 else 0.0
+        else:
+            raise ValueError("unknown track shape '%s'" % shape)
+        # The first 20 units run straight so the crowd starts facing along the track.
+        if i == 0:
+            x = 0.0
+        points.append([round(x, 3), round(slope * f, 3), round(z, 3)])
+    return points
+
+
+# ---- Scene objects.
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def __call__(self):
+        value = self.next
+        self.next += 1
+        return value
+
+
+def vec(v):
+    return [round(float(x), 3) for x in v]
+
+
+def material(name):
+    return "materials/%s.json" % name
+
+
+def build(recipe):
+    name = recipe["name"]
+    width = float(recipe.get("width", 10))
+    track_spec = recipe.get("track", {})
+    track = Track(track_points(track_spec))
+    ids = Ids()
+    objects = []
+
+    level_id, level_component = ids(), ids()
+    track_id, spline_id = ids(), ids()
+    controller_id, controller_component, controller_collider = ids(), ids(), ids()
+    follow_id, follow_rig, follow_component = ids(), ids(), ids()
+    death_id, death_rig, death_component = ids(), ids(), ids()
+    next_level_id = ids()
+
+    # The track and the ground under it.
+    point_objects = []
+    for i, p in enumerate(track.points):
+        point_objects.append({"id": ids(), "name": "Point %d" % i, "position": vec(p)})
+    objects.append({
+        "id": track_id, "name": "Track", "layer": "Ground",
+        "components": [
+            {"type": "Platform.Spline", "id": spline_id},
+            {"type": "Platform.MeshRenderer", "mesh": "None", "materials": [material("ShowcaseTrack")]},
+            {"type": "Platform.TrackMesh", "spline": spline_id, "width": width, "thickness": 0.4, "step": 0.5},
+        ],
+        "children": point_objects,
+    })
+    xs = [p[0] for p in track.points]
+    zs = [p[2] for p in track.points]
+    # The built-in plane is 10 units a side.
+    ground_scale = (max(zs) - min(zs) + 200) / 10
+    objects.append({
+        "id": ids(), "name": "Ground",
+        "position": vec([(min(xs) + max(xs)) / 2, min(p[1] for p in track.points) - 0.45, (min(zs) + max(zs)) / 2]),
+        "scale": vec([ground_scale, 1, ground_scale]),
+        "components": [{"type": "Platform.MeshRenderer", "mesh": "Plane", "materials": [material("ShowcaseGround")]}],
+    })
+
+    # The crowd's head, its run camera and the camera shown when the crowd is wiped out.
+    start, start_yaw = track.place(2.0, 0.5, width)
+    objects.append({
+        "id": controller_id, "name": "PlayerController", "layer": "Player",
+        "position": vec(start), "rotation": [0, round(start_yaw, 3), 0],
+        "components": [
+            {"type": "Platform.SphereCollider", "id": controller_collider, "radius": 1, "isTrigger": True},
+            {"type": "Gravik.Games.PlayerController", "id": controller_component,
+             "velocityDefault": float(recipe.get("speed", 10)),
+             "inputDeltaFactorDefault": float(recipe.get("dragFactor", 1.5)),
+             "collisionLayerMask": ["Obstacle"], "collisionRadius": 1, "sphereCollider": controller_collider,
+             "defaultPlayerVisual": CROWD_MEMBER, "distanceBetweenPlayer": 0.9},
+        ],
+    })
+    objects.append({
+        "id": follow_id, "name": "PlayerFollowCamera",
+        "components": [
+            {"type": "Platform.VirtualCamera", "id": follow_rig, "followOffset": [0, 10, -12], "fieldOfView": 60},
+            {"type": "Gravik.Cameras.PlayerFollowCamera", "id": follow_component, "rigCamera": follow_rig,
+             "xPositionFactor": 0.6, "followOffset": [0, 10, -12], "ratioRange": [0.45, 0.75],
+             "factorRange": [1.15, 0.9]},
+        ],
+    })
+    objects.append({
+        "id": death_id, "name": "DeathCamera",
+        "components": [
+            {"type": "Platform.VirtualCamera", "id": death_rig, "follow": controller_id, "lookAt": controller_id,
+             "followOffset": [0, 16, -10], "fieldOfView": 55},
+            {"type": "BrelkTools.CameraManager.ManagedVirtualCamera", "id": death_component, "rigCamera": death_rig},
+        ],
+    })
+
+    # Sections.
+    content = {"Obstacles": [], "Opponents": [], "Allies": []}
+    counters = {"opponent": 0, "group": 0, "giant": 0, "ally": 0, "obstacle": 0}
+    goal_at = track.length - 4.0
+
+    def opponent(at, place, wake, state="Idle", parent_list=None, label=None):
+        pos, yaw = track.place(at, place, width, -OPPONENT_SINK)
+        counters["opponent"] += 1
+        oid = ids()
+        obj = {"id": oid, "prefab": OPPONENT, "name": label or "Opponent %d" % counters["opponent"],
+               "position": vec(pos), "rotation": [0, round(yaw + 180, 3), 0],
+               "components": [{"type": "Gravik.Opponents.OpponentDefault", "initialState": state,
+                               "movingWhenPlayerIsAt": float(wake)}]}
+        (parent_list if parent_list is not None else content["Opponents"]).append(obj)
+        return oid
+
+    for section in recipe.get("sections", []):
+        kind = section["kind"]
+        at = float(section.get("at", goal_at))
+        place = float(section.get("place", 0.5))
+        wake = float(section.get("wake", 50))
+        if kind == "opponent":
+            opponent(at, place, wake, section.get("state", "Idle"))
+        elif kind == "group":
+            counters["group"] += 1
+            pos, yaw = track.place(at, place, width, -OPPONENT_SINK)
+            content["Opponents"].append({
+                "id": ids(), "name": "Group %d" % counters["group"], "position": vec(pos),
+                "rotation": [0, round(yaw + 180, 3), 0],
+                "components": [{"type": "Gravik.Opponents.OpponentGroup", "number": int(section.get("count", 10)),
+                                "opponentRadius": float(section.get("radius", 1)), "opponent": OPPONENT}],
+            })
+            # The copies are made from the template as it is, so they wake at its distance.
+        elif kind == "giant":
+            counters["giant"] += 1
+            pos, yaw = track.place(at, place, width, -OPPONENT_SINK)
+            gid = ids()
+            inside = []
+            contents = int(section.get("contents", 4))
+            inside_ids = []
+            for k in range(contents):
+                a = 2 * math.pi * k / max(1, contents)
+                local = [round(1.5 * math.cos(a), 3), 0, round(1.5 * math.sin(a), 3)]
+                cid = ids()
+                inside_ids.append(cid)
+                counters["opponent"] += 1
+                inside.append({"id": cid, "prefab": OPPONENT, "name": "Inside %d" % (k + 1), "active": False,
+                               "position": local,
+                               "components": [{"type": "Gravik.Opponents.OpponentDefault", "initialState": "Moving",
+                                               "movingWhenPlayerIsAt": wake}]})
+            content["Opponents"].append({
+                "id": gid, "prefab": GIANT, "name": "Giant %d" % counters["giant"], "position": vec(pos),
+                "rotation": [0, round(yaw + 180, 3), 0],
+                "components": [{"type": "Gravik.Opponents.OpponentGiant", "initialState": "Idle",
+                                "movingWhenPlayerIsAt": wake, "opponents": inside_ids}],
+                "children": inside,
+            })
+        elif kind == "ally":
+            count = int(section.get("count", 1))
+            guards = int(section.get("guards", 1))
+            guard_ids = []
+            for g in range(guards):
+                offset = (g - (guards - 1) / 2) * 1.4
+                guard_ids.append(opponent(at - 6.0, min(0.95, max(0.05, place + offset / width)),
+                                          float(section.get("guardWake", 0)), "Idle",
+                                          label="Guard %d" % (counters["opponent"] + 1)))
+            for k in range(count):
+                counters["ally"] += 1
+                offset = (k - (count - 1) / 2) * 1.2
+                pos, yaw = track.place(at + (k % 2) * 0.8, min(0.95, max(0.05, place + offset / width)), width)
+                content["Allies"].append({
+                    "id": ids(), "prefab": CROWD_MEMBER, "name": "Ally %d" % counters["ally"],
+                    "position": vec(pos), "rotation": [0, round(yaw + 180, 3), 0],
+                    "components": [{"type": "Gravik.Games.PlayerVisual", "initialState": "InDanger",
+                                    "linkedOpponents": guard_ids}],
+                })
+        elif kind == "obstacle":
+            counters["obstacle"] += 1
+            pos, yaw = track.place(at, place, width)
+            size = [float(x) for x in section.get("size", [3, 1.2, 1])]
+            pos[1] += size[1] / 2
+            content["Obstacles"].append({
+                "id": ids(), "name": "Block %d" % counters["obstacle"], "layer": "Obstacle",
+                "position": vec(pos), "rotation": [0, round(yaw + float(section.get("turn", 0)), 3), 0],
+                "scale": vec(size),
+                "components": [
+                    {"type": "Platform.MeshRenderer", "mesh": "Box", "materials": [material("ShowcaseObstacle")]},
+                    {"type": "Platform.BoxCollider", "size": [1, 1, 1]},
+                ],
+            })
+        elif kind == "goal":
+            goal_at = at
+        else:
+            raise ValueError("%s: unknown section kind '%s'" % (name, kind))
+
+    for group in ("Obstacles", "Opponents", "Allies"):
+        objects.append({"id": ids(), "name": group, "children": content[group]})
+
+    goal_pos, goal_yaw = track.place(goal_at, 0.5, width)
+    objects.append({"id": ids(), "prefab": GOAL, "name": "Goal", "position": vec(goal_pos),
+                    "rotation": [0, round(goal_yaw, 3), 0]})
+    next_pos, next_yaw = track.place(track.length, 0.5, width)
+    objects.append({"id": next_level_id, "name": "NextLevel", "position": vec(add(next_pos, [0, 0, 20])),
+                    "rotation": [0, round(next_yaw, 3), 0]})
+    objects.append({"id": ids(), "name": "Editor Camera", "tag": "LevelSceneEditor", "position": [0, 30, -20],
+                    "rotation": [45, 0, 0]})
+
+    # The level's own component goes first, on the root.
+    objects.insert(0, {
+        "id": level_id, "name": "Level",
+        "components": [{"type": "Gravik.Levels.LevelSceneDefault", "id": level_component, "spline": spline_id,
+                        "splineStartDistance": 0, "splineEndDistance": round(track.length, 3),
+                        "splineWidth": width, "playerController": controller_component,
+                        "playerFollowCamera": follow_component, "deathCamera": death_component,
+                        "nextLevelTransform": next_level_id}],
+    })
+    scene = {"objects": objects}
+    asset = {"type": "Gravik.Levels.LevelDataDefault", "sceneName": name,
+             "analyticsId": recipe.get("analyticsId", name)}
+    return scene, asset, track
+
+
+def dump(value, indent=0):
+    """JSON with one member per line, but short lists of plain values kept on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = ['%s  %s: %s' % (pad, json.dumps(k), dump(v, indent + 1)) for k, v in value.items()]
+        text = "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    elif isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value):
+            text = json.dumps(value)
+        else:
+            items = [pad + "  " + dump(v, indent + 1) for v in value]
+            text = "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    else:
+        text = json.dumps(value)
+    return text + ("\n" if indent == 0 else "")
+
+
+def outputs(recipe_path):
+    with open(recipe_path, "rb") as f:
+        recipe = tomllib.load(f)
+    scene, asset, track = build(recipe)
+    name = recipe["name"]
+    return {
+        os.path.join(ROOT, "content", "levels", name + ".scene.json"): dump(scene),
+        os.path.join(ROOT, "content", "resources", "levels", name + ".json"): dump(asset),
+    }, name, track
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true", help="fail when a level file differs from its recipe")
+    parser.add_argument("recipes", nargs="*")
+    args = parser.parse_args()
+    recipes = args.recipes or sorted(
+        os.path.join(RECIPES, f) for f in os.listdir(RECIPES) if f.endswith(".toml"))
+    stale = []
+    for path in recipes:
+        try:
+            files, name, track = outputs(path)
+        except (OSError, ValueError, KeyError, tomllib.TOMLDecodeError) as e:
+            print("make-level: %s: %s" % (path, e), file=sys.stderr)
+            return 2
+        for out, text in files.items():
+            if args.check:
+                try:
+                    with open(out, encoding="utf-8") as f:
+                        same = f.read() == text
+                except OSError:
+                    same = False
+                if not same:
+                    stale.append(os.path.relpath(out, ROOT))
+            else:
+                os.makedirs(os.path.dirname(out), exist_ok=True)
+                with open(out, "w", encoding="utf-8") as f:
+                    f.write(text)
+        if not args.check:
+            print("%s: track %.0f units, %d points" % (name, track.length, len(track.points)))
+    if stale:
+        print("make-level: out of date with its recipe (run tools/make-level.py): " + ", ".join(stale),
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
