@@ -12,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
+#include "run/LevelResults.h"
 
 using namespace Platform;
 
@@ -99,8 +101,13 @@ int main(int argc, char** argv) {
         if (backendName == "headless") return UsageError("--screenshot: this build has no renderer");
     }
     options.headless = backendName == "headless";
-    // Without a display and without limits, a headless run plays a few seconds
-    // and stops.
+    // Without limits, a headless run with an input script plays until the script is over and a
+    // level has ended and the level after it is up (capped, so it never runs forever); one without
+    // a script plays a few seconds and stops.
+    const bool untilLevelEnd =
+        options.headless && options.frames < 0 && options.seconds < 0 && !options.inputScript.empty();
+    constexpr double scriptedRunCap = 900;
+    if (untilLevelEnd) options.seconds = scriptedRunCap;
     if (options.headless && options.frames < 0 && options.seconds < 0) options.seconds = 10;
 
     EngineConfig config;
@@ -129,16 +136,23 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    Gravik::Levels::LevelResults levels;
     int frames = 0;
     while (!engine.QuitRequested()) {
         if (options.frames > 0 && frames >= options.frames) break;
-        if (options.seconds >= 0 && engine.TimeData().unscaledTime >= options.seconds) break;
+        if (options.seconds >= 0 && engine.TimeData().unscaledTime >= options.seconds) {
+            if (untilLevelEnd)
+                Log::Warning("Scripted run stopped after {:.0f} s without a level result", scriptedRunCap);
+            break;
+        }
+        if (untilLevelEnd && levels.NextLevelReady() && !engine.Get<InputSystem>().ScriptPlaying()) break;
         if (!backend->PollEvents(engine)) break;
         engine.Frame(backend->FrameDelta());
         backend->EndFrame(engine);
         ++frames;
     }
     engine.NotifyQuit();
+    if (!levels.Results().empty()) Log::Message("{}", levels.Summary());
     Log::Message("Run ended: {} frames, {:.2f} s of game time, {} objects", frames, engine.TimeData().time,
                  engine.Objects().size());
     backend->Stop(engine);

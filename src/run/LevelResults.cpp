@@ -1,0 +1,72 @@
+#include "run/LevelResults.h"
+
+#include <fmt/format.h>
+
+#include "core/EventBus.h"
+#include "game/Game.h"
+#include "game/LevelData.h"
+#include "game/PlayerProgress.h"
+#include "run/LevelSceneDefault.h"
+#include "run/PlayerController.h"
+#include "run/PlayerFollowCamera.h"
+
+namespace Gravik::Levels {
+
+using BrelkTools::Core::DesignPatterns::EventBus;
+
+LevelResults::LevelResults() {
+    introToken =
+        EventBus::Get<LevelSceneBase::OnIntroStartEventBusAction>().AddListener([this] { OnIntroStart(); });
+    playToken =
+        EventBus::Get<LevelSceneBase::OnPlayStartEventBusAction>().AddListener([this] { OnPlayStart(); });
+    endToken =
+        EventBus::Get<LevelSceneBase::OnEndStartEventBusAction>().AddListener([this] { OnEndStart(); });
+}
+
+LevelResults::~LevelResults() {
+    EventBus::Get<LevelSceneBase::OnIntroStartEventBusAction>().RemoveListener(introToken);
+    EventBus::Get<LevelSceneBase::OnPlayStartEventBusAction>().RemoveListener(playToken);
+    EventBus::Get<LevelSceneBase::OnEndStartEventBusAction>().RemoveListener(endToken);
+}
+
+void LevelResults::OnIntroStart() {
+    ++introsSinceResult;
+}
+
+void LevelResults::OnPlayStart() {
+    ++playsStarted;
+}
+
+void LevelResults::OnEndStart() {
+    LevelResult r;
+    if (LevelSceneDefault* level = LevelSceneDefault::Instance()) {
+        r.endType = level->EndType();
+        r.killedPercent = level->KilledPercent();
+        r.seconds = level->PlaySeconds();
+        if (Games::PlayerController* controller = level->PlayerController()) {
+            r.crowd = static_cast<int>(controller->PlayerVisuals().size());
+            r.score = controller->Score();
+        }
+    } else if (LevelSceneBase* base = LevelSceneBase::Instance()) {
+        r.endType = base->EndType();
+    }
+    if (NimbGame::Games::Game* game = NimbGame::Games::Game::Instance()) {
+        // The progress is advanced only at Unload, so it still names the level that ended.
+        r.levelNumber = game->GetPlayerProgress().Level() + 1;
+        if (NimbGame::Levels::LevelData* data = game->GetLevelData()) r.levelName = data->Name();
+    }
+    results.push_back(std::move(r));
+    introsSinceResult = 0;
+}
+
+std::string LevelResults::Summary() const {
+    int won = 0, lost = 0;
+    for (const LevelResult& r : results) {
+        if (r.endType == LevelSceneBase::EndTypes::Win) ++won;
+        if (r.endType == LevelSceneBase::EndTypes::Lose) ++lost;
+    }
+    return fmt::format("Played {} level{}: {} won, {} lost", results.size(), results.size() == 1 ? "" : "s",
+                       won, lost);
+}
+
+} // namespace Gravik::Levels
