@@ -27,8 +27,16 @@ build-ci: build/ci/CMakeCache.txt
 build-default build-asan build-ci:
 	cmake --build --preset $(@:build-%=%) -j $(JOBS)
 
+# Without a display (and without ARGS) the game plays Level01 headless with its winning input
+# script on a fresh data folder and prints each phase and the level's result.
+RUN_DATA ?= build/default/run-data
 run: build-default
-	$(GRAVIK_BIN) $(ARGS)
+	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		rm -rf $(RUN_DATA); \
+		$(GRAVIK_BIN) --headless --input-script content/scripts/Level01Win.json --data-dir $(RUN_DATA); \
+	else \
+		$(GRAVIK_BIN) $(ARGS); \
+	fi
 
 test: build-default
 	ctest --test-dir build/default --output-on-failure --no-tests=error -j$(JOBS)

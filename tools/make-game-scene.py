@@ -208,7 +208,7 @@ def scene():
         {"id": 12, "name": "OpponentManager", "components": [{"type": "Gravik.Opponents.OpponentManager"}]},
         {"id": 13, "name": "NimbEngine",
          "components": [{"type": "NimbEngines.NimbEngine", "setting": "resources/NimbEngineSetting.json"}]},
-        {"id": 14, "name": "HapticManager", "components": [{"type": "Gravik.Services.HapticManager"}]},
+        {"id": 14, "name": "HapticManager", "components": [{"type": "Utils.HapticManager"}]},
     ]
     made = screens()
     order = ["inGame", "intro", "introSimple", "tuto", "targetDestroyTuto", "win", "fail", "background"]
