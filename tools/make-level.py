@@ -249,8 +249,8 @@ def build(recipe):
         "components": [
             {"type": "Platform.VirtualCamera", "id": follow_rig, "followOffset": [0, 10, -12], "fieldOfView": 60},
             {"type": "Gravik.Cameras.PlayerFollowCamera", "id": follow_component, "rigCamera": follow_rig,
-             "xPositionFactor": 0.6, "followOffset": [0, 10, -12], "ratioRange": [0.45, 0.75],
-             "factorRange": [1.15, 0.9]},
+             "xPositionFactor": 0.6, "followOffset": [0, 10, -12], "ratioRange": {"min": 0.45, "max": 0.75},
+             "factorRange": {"min": 1.15, "max": 0.9}},
         ],
     })
     objects.append({
