@@ -15,166 +15,11 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "scenes", "Game.scene.json")
 
-ORANGE = [1, 0.55, 0.15, 1]
-WHITE = [1, 1, 1, 1]
-INK = [0.1, 0.16, 0.3, 1]
-
-
-class Ids:
-    def __init__(self, start):
-        self.next = start
-
-    def __call__(self):
-        value = self.next
-        self.next += 1
-        return value
-
-
-ids = Ids(100)
-
-
-def rect(anchor_min=(0, 0), anchor_max=(1, 1), pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), id=None):
-    c = {"type": "Platform.RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-         "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
-    if id is not None:
-        c["id"] = id
-    return c
-
-
-def full(id=None):
-    return rect(id=id)
-
-
-def text(name, value, size, color, anchor=(0.5, 0.5), pos=(0, 0), box=(1000, 200), id=None, obj=None,
-         active=True):
-    o = {"id": obj or ids(), "name": name,
-         "components": [rect(anchor, anchor, pos, box),
-                        {"type": "Platform.Text", "text": value, "fontSize": size, "color": color,
-                         "alignment": "MiddleCenter", "raycastTarget": False}]}
-    if id is not None:
-        o["components"][1]["id"] = id
-    if not active:
-        o["active"] = False
-    return o
-
-
-def body(children, group_id=None, alpha=1):
-    """The animated body of a menu: a full-screen rectangle with a canvas group."""
-    bid = ids()
-    o = {"id": ids(), "name": "Body",
-         "components": [full(), {"type": "Platform.CanvasGroup", "alpha": alpha, "id": group_id or ids()},
-                        {"type": "BrelkTools.Menus.Body", "id": bid}],
-         "children": children}
-    return o, bid
-
-
-def menu(name, type_name, fields, children, transition=True):
-    b, bid = body(children)
-    mid = ids()
-    comp = {"type": type_name, "id": mid, "body": bid}
-    comp.update(fields)
-    return {"id": ids(), "name": name, "components": [full(), comp], "children": [b]}, mid
-
-
-def screens():
-    made = {}
-
-    # The loading curtain: an opaque panel with the game's badge in the middle.
-    curtain_group, icon_rect, loading_group, image_id = ids(), ids(), ids(), ids()
-    icon = {"id": ids(), "name": "Icon",
-            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (420, 420), id=icon_rect),
-                           {"type": "Platform.Ellipse", "fillColor": WHITE, "outline": True,
-                            "outlineColor": ORANGE, "outlineWidth": 24}],
-            "children": [text("Title", "GRAVIK", 110, ORANGE, box=(400, 160))]}
-    loading = {"id": ids(), "name": "Loading",
-               "components": [rect((0.5, 0), (0.5, 0), (0, 260), (800, 120)),
-                              {"type": "Platform.CanvasGroup", "id": loading_group, "alpha": 0}],
-               "children": [text("Label", "Loading...", 60, WHITE, box=(800, 120))]}
-    curtain = {"id": ids(), "name": "Curtain",
-               "components": [full(), {"type": "Platform.Image", "id": image_id, "color": [0.2, 0.5, 0.95, 1]},
-                              {"type": "Platform.CanvasGroup", "id": curtain_group, "alpha": 1}],
-               "children": [icon, loading]}
-    o, mid = menu("Background", "Menus.Background",
-                  {"iconRectTransform": icon_rect, "backgroundCanvasGroup": curtain_group,
-                   "backgroundImage": image_id, "loadingCanvasGroup": loading_group,
-                   "backgroundColorDefault": [0.2, 0.5, 0.95, 1],
-                   "backgroundColorSplashScreen": [0.2, 0.5, 0.95, 1]},
-                  [curtain])
-    made["background"] = (o, mid)
-
-    # The run overlay: score at the top, a multiplier badge.
-    score_id, mult_text, mult_group, mult_ellipse = ids(), ids(), ids(), ids()
-    badge = {"id": ids(), "name": "Multiplicator",
-             "components": [rect((0.5, 1), (0.5, 1), (0, -330), (200, 200)),
-                            {"type": "Platform.CanvasGroup", "id": mult_group},
-                            {"type": "Platform.Ellipse", "id": mult_ellipse, "fillColor": ORANGE}],
-             "children": [text("Value", "X1", 80, WHITE, box=(200, 200), id=mult_text)]}
-    o, mid = menu("InGame", "Menus.InGame",
-                  {"scoreText": score_id, "multiplicatorText": mult_text, "multiplicatorCanvasGroup": mult_group,
-                   "multiplicatorElipse": mult_ellipse,
-                   "colorGradient": {"colorKeys": [{"color": [1, 0.8, 0.2, 1], "time": 0},
-                                                   {"color": [1, 0.25, 0.2, 1], "time": 1}]}},
-                  [text("Score", "000", 120, WHITE, (0.5, 1), (0, -150), (600, 160), id=score_id), badge])
-    made["inGame"] = (o, mid)
-
-    # The intro with a hatch prompt (shown by no flow of the game).
-    tap_group, full_button = ids(), ids()
-    o, mid = menu("Intro", "Menus.Intro",
-                  {"fullScreenButton": full_button, "tapToHatch": tap_group},
-                  [{"id": full_button, "name": "FullScreenButton",
-                    "components": [full(), {"type": "Platform.Image", "color": [0, 0, 0, 0]}]},
-                   {"id": ids(), "name": "TapToHatch",
-                    "components": [rect((0.5, 0), (0.5, 0), (0, 420), (900, 160)),
-                                   {"type": "Platform.CanvasGroup", "id": tap_group}],
-                    "children": [text("Label", "TAP TO HATCH", 80, WHITE, box=(900, 160))]}])
-    made["intro"] = (o, mid)
-
-    # The start prompt: the first touch starts the run.
-    o, mid = menu("IntroSimple", "Menus.IntroSimple", {},
-                  [text("Prompt", "TAP TO PLAY", 96, WHITE, (0.5, 0), (0, 380), (1000, 160)),
-                   text("Level", "GRAVIK", 150, WHITE, (0.5, 1), (0, -260), (1000, 220))])
-    made["introSimple"] = (o, mid)
-
-    # The tutorial: a finger and an arrow telling to drag.
-    o, mid = menu("Tuto", "Menus.Tuto", {},
-                  [{"id": ids(), "name": "Finger",
-                    "components": [rect((0.5, 0), (0.5, 0), (0, 700), (150, 150)),
-                                   {"type": "Platform.Ellipse", "fillColor": [1, 1, 1, 0.9], "outline": True,
-                                    "outlineColor": ORANGE, "outlineWidth": 12}]},
-                   {"id": ids(), "name": "Track",
-                    "components": [rect((0.5, 0), (0.5, 0), (0, 700), (700, 16)),
-                                   {"type": "Platform.Rectangle", "fillColor": [1, 1, 1, 0.6]}]},
-                   text("Hint", "DRAG TO STEER  -  HOLD TO SHOOT", 56, WHITE, (0.5, 0), (0, 560), (1040, 100))])
-    made["tuto"] = (o, mid)
-
-    o, mid = menu("TargetDestroyTuto", "Menus.TargetDestroyTuto", {},
-                  [text("Hint", "SHOOT THE GUARDS TO FREE YOUR FRIENDS", 52, WHITE, (0.5, 0.5), (0, 300),
-                        (1040, 100))])
-    made["targetDestroyTuto"] = (o, mid)
-
-    # The win screen: the multiplier counter and the level number.
-    win_text, win_level = ids(), ids()
-    o, mid = menu("Win", "Menus.Win", {"text": win_text, "levelNumberText": win_level},
-                  [{"id": ids(), "name": "Panel",
-                    "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 250), (900, 700)),
-                                   {"type": "Platform.Rectangle", "fillColor": [1, 1, 1, 0.92], "outline": True,
-                                    "outlineColor": ORANGE, "outlineWidth": 14}],
-                    "children": [text("Title", "LEVEL COMPLETE", 84, ORANGE, (0.5, 1), (0, -110), (860, 140)),
-                                 text("LevelLabel", "LEVEL", 56, INK, (0.5, 1), (-80, -230), (300, 90)),
-                                 text("LevelNumber", "1", 56, INK, (0.5, 1), (110, -230), (200, 90), id=win_level),
-                                 text("Multiplier", "0", 220, ORANGE, (0.5, 0.5), (0, -80), (600, 280),
-                                      id=win_text)]}])
-    made["win"] = (o, mid)
-
-    fail_level = ids()
-    o, mid = menu("Fail", "Menus.Fail", {"levelNumberText": fail_level},
-                  [{"id": ids(), "name": "Shade",
-                    "components": [full(), {"type": "Platform.Image", "color": [0.05, 0.05, 0.1, 0.55]}]},
-                   text("Title", "LEVEL FAILED", 110, WHITE, (0.5, 0.5), (0, 200), (1000, 180)),
-                   text("LevelLabel", "LEVEL", 60, WHITE, (0.5, 0.5), (-80, 40), (300, 100)),
-                   text("LevelNumber", "1", 60, WHITE, (0.5, 0.5), (110, 40), (200, 100), id=fail_level)])
-    made["fail"] = (o, mid)
-    return made
+# The screens, in drawing order (the loading curtain last, over everything): each is a laid-out
+# screen prefab of content/prefabs/ui/ put under the interface canvas and listed by the menu manager.
+SCREENS = [("inGame", "InGame"), ("intro", "Intro"), ("introSimple", "IntroSimple"), ("tuto", "Tuto"),
+           ("targetDestroyTuto", "TargetDestroyTuto"), ("win", "Win"), ("fail", "Fail"),
+           ("background", "Background")]
 
 
 def scene():
@@ -210,9 +55,8 @@ def scene():
          "components": [{"type": "NimbEngines.NimbEngine", "setting": "resources/NimbEngineSetting.json"}]},
         {"id": 14, "name": "HapticManager", "components": [{"type": "Utils.HapticManager"}]},
     ]
-    made = screens()
-    order = ["inGame", "intro", "introSimple", "tuto", "targetDestroyTuto", "win", "fail", "background"]
-    menu_list = {key: made[key][1] for key in order}
+    screens = [{"id": 30 + i, "prefab": "prefabs/ui/%s.prefab.json" % name} for i, (_, name) in enumerate(SCREENS)]
+    menu_list = {key: 30 + i for i, (key, _) in enumerate(SCREENS)}
     objects.append({"id": 20, "name": "Interface",
                     "components": [{"type": "Platform.RectTransform"},
                                    {"type": "Platform.Canvas", "sortingOrder": 10},
@@ -221,7 +65,7 @@ def scene():
                                    {"type": "Platform.GraphicRaycaster"},
                                    {"type": "BrelkTools.Menus.MenuManager", "transitionIn": "menus/FadeIn.json",
                                     "transitionOut": "menus/FadeOut.json", "menuList": menu_list}],
-                    "children": [made[key][0] for key in order]})
+                    "children": screens})
     return {"objects": objects}
 
 
