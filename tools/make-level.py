@@ -14,6 +14,7 @@ at a distance from the start and a lateral place across the track (0 = left edge
     amplitude = 4                     # sideways swing of the bends
     bends = 2                         # half waves over the length
     slope = 0                         # height gained over the whole length
+    lead = 20                         # straight run at the start before the bends
     [[sections]]
     at = 40                           # distance along the track
     kind = "opponent"                 # opponent | group | giant | ally | obstacle | goal
@@ -147,6 +148,7 @@ def track_points(spec):
     amplitude = float(spec.get("amplitude", 4))
     bends = int(spec.get("bends", 2))
     slope = float(spec.get("slope", 0))
+    lead = float(spec.get("lead", 20))
     if shape == "points":
         return [list(map(float, p)) for p in spec["points"]]
     count = max(3, int(total // 20) + 1)
@@ -164,8 +166,8 @@ def track_points(spec):
             x = amplitude * (1 if (i // 2) % 2 else -1) if 0 < i < count - 1 else 0.0
         else:
             raise ValueError("unknown track shape '%s'" % shape)
-        # The first 20 units run straight so the crowd starts facing along the track.
-        if i == 0:
+        # The first `lead` units run straight, so the crowd starts facing along the track.
+        if z < lead:
             x = 0.0
         points.append([round(x, 3), round(slope * f, 3), round(z, 3)])
     return points
@@ -241,6 +243,9 @@ def build(recipe):
              "velocityDefault": float(recipe.get("speed", 10)),
              "inputDeltaFactorDefault": float(recipe.get("dragFactor", 1.5)),
              "collisionLayerMask": ["Obstacle"], "collisionRadius": 1, "sphereCollider": controller_collider,
+             # The feelers reach past the sphere's front, so a head stopped by a block sees it and
+             # slides off (with the sphere's own length they would stop short of it for good).
+             "collisionHelperRightFactor": 0.6, "collisionHelperFrontFactor": 1.6, "collisionHelperVelocity": 4,
              "defaultPlayerVisual": CROWD_MEMBER, "distanceBetweenPlayer": 0.9},
         ],
     })
