@@ -6,11 +6,11 @@
 #include "input/TouchInputHandler.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Files.h"
-#include "run/LevelSceneSimple.h"
+#include "run/LevelSceneDefault.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
-using Gravik::Levels::LevelSceneSimple;
+using Gravik::Levels::LevelSceneDefault;
 using NimbGame::Games::Game;
 
 namespace {
@@ -33,8 +33,8 @@ protected:
 TEST_F(GameBootTest, AFreshStartReachesTheIntroOfLevelZero) {
     LogCapture log;
     Boot();
-    ASSERT_NE(LevelSceneSimple::Instance(), nullptr);
-    EXPECT_EQ(LevelSceneSimple::Instance()->State(), LevelSceneSimple::States::Intro);
+    ASSERT_NE(LevelSceneDefault::Instance(), nullptr);
+    EXPECT_EQ(LevelSceneDefault::Instance()->State(), LevelSceneDefault::States::Intro);
     EXPECT_EQ(CurrentLevel(), "Level01");
     EXPECT_EQ(log.Count(LogLevel::Message, "Level phase Load (Level01)"), 1);
     EXPECT_EQ(log.Count(LogLevel::Message, "Level phase Intro (Level01)"), 1);
@@ -58,7 +58,7 @@ TEST_F(GameBootTest, RunningAgainOnTheSameDataReproducesTheLevel) {
     EXPECT_EQ(Game::Instance()->GetLevelProgression()->GetLevel(7)->Name(), first);
     Boot();
     EXPECT_EQ(CurrentLevel(), first);
-    EXPECT_EQ(LevelSceneSimple::Instance()->State(), LevelSceneSimple::States::Intro);
+    EXPECT_EQ(LevelSceneDefault::Instance()->State(), LevelSceneDefault::States::Intro);
 }
 
 } // namespace
