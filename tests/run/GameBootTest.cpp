@@ -7,6 +7,8 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Files.h"
 #include "run/LevelSceneDefault.h"
+#include "run/PlayerController.h"
+#include "run/PlayerFollowCamera.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
