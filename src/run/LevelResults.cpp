@@ -35,6 +35,13 @@ void LevelResults::OnIntroStart() {
 
 void LevelResults::OnPlayStart() {
     ++playsStarted;
+    // Read now: a won level may already have advanced the progress when its End is announced.
+    playingNumber = 0;
+    playingName.clear();
+    if (NimbGame::Games::Game* game = NimbGame::Games::Game::Instance()) {
+        playingNumber = game->GetPlayerProgress().Level() + 1;
+        if (NimbGame::Levels::LevelData* data = game->GetLevelData()) playingName = data->Name();
+    }
 }
 
 void LevelResults::OnEndStart() {
@@ -50,11 +57,8 @@ void LevelResults::OnEndStart() {
     } else if (LevelSceneBase* base = LevelSceneBase::Instance()) {
         r.endType = base->EndType();
     }
-    if (NimbGame::Games::Game* game = NimbGame::Games::Game::Instance()) {
-        // The progress is advanced only at Unload, so it still names the level that ended.
-        r.levelNumber = game->GetPlayerProgress().Level() + 1;
-        if (NimbGame::Levels::LevelData* data = game->GetLevelData()) r.levelName = data->Name();
-    }
+    r.levelNumber = playingNumber;
+    r.levelName = playingName;
     results.push_back(std::move(r));
     introsSinceResult = 0;
 }

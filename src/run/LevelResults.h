@@ -48,6 +48,8 @@ private:
     std::vector<LevelResult> results;
     int introsSinceResult = 0;
     int playsStarted = 0;
+    int playingNumber = 0;
+    std::string playingName;
     std::uint64_t introToken = 0, playToken = 0, endToken = 0;
 };
 
