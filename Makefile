@@ -2,16 +2,21 @@
 # (CMakePresets.json); every target here installs missing Debian packages first.
 
 JOBS ?= $(shell nproc)
-GRAVIK_BIN ?= build/default/src/app/gravik
+# The preset `run` and `test` build and use (`make test PRESET=ci`: warnings as errors).
+PRESET ?= default
+GRAVIK_BIN ?= build/$(PRESET)/src/app/gravik
 ARGS ?=
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 300
 
 MAKEFLAGS += --no-print-directory
 
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps run test bench asan-test ci-build format clean build-default build-asan build-ci check-headers
+.PHONY: all deps run test bench asan-test fuzz ci-build format format-check clean build-default build-asan \
+	build-ci build-debug check-headers
 
-all: build-default
+all: build-$(PRESET)
 
 deps:
 	bash tools/install-deps.sh
@@ -24,13 +29,14 @@ build/%/CMakeCache.txt: CMakePresets.json | deps
 build-default: build/default/CMakeCache.txt
 build-asan: build/asan/CMakeCache.txt
 build-ci: build/ci/CMakeCache.txt
-build-default build-asan build-ci:
+build-debug: build/debug/CMakeCache.txt
+build-default build-asan build-ci build-debug:
 	cmake --build --preset $(@:build-%=%) -j $(JOBS)
 
 # Without a display (and without ARGS) the game plays Level01 headless with its winning input
 # script on a fresh data folder and prints each phase and the level's result.
-RUN_DATA ?= build/default/run-data
-run: build-default
+RUN_DATA ?= build/$(PRESET)/run-data
+run: build-$(PRESET)
 	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		rm -rf $(RUN_DATA); \
 		$(GRAVIK_BIN) --headless --input-script content/scripts/Level01Win.json --data-dir $(RUN_DATA); \
@@ -38,11 +44,16 @@ run: build-default
 		$(GRAVIK_BIN) $(ARGS); \
 	fi
 
-test: build-default
-	ctest --test-dir build/default --output-on-failure --no-tests=error -j$(JOBS)
+test: build-$(PRESET)
+	ctest --test-dir build/$(PRESET) --output-on-failure --no-tests=error -j$(JOBS)
 
+# The clang sanitizer build: the tests under ASan + UBSan, the fuzz targets' regression inputs.
 asan-test: build-asan
 	$(SANITIZER_ENV) ctest --test-dir build/asan --output-on-failure --no-tests=error -j$(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS seconds (default 300), from the same clang sanitizer build.
+fuzz: build-asan
+	bash tools/run-fuzz.sh $(FUZZ_SECONDS) build/asan
 
 bench: build-default
 	@set -e; found=0; \
@@ -58,7 +69,11 @@ check-headers: build/ci/CMakeCache.txt
 	cmake --build --preset ci --target check-headers -j $(JOBS)
 
 format:
-	find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
+	find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
+
+# Fails when a tracked source file is not formatted.
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
 
 clean:
 	rm -rf build

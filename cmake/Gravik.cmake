@@ -3,18 +3,32 @@
 
 add_library(gravik_options INTERFACE)
 target_compile_features(gravik_options INTERFACE cxx_std_20)
-target_compile_options(gravik_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-                                                -Wno-missing-field-initializers)
+target_compile_options(gravik_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                                -Wno-missing-field-initializers
+                                                $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+                                                $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>)
 target_compile_definitions(gravik_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
                                                     GRAVIK_VERSION="${PROJECT_VERSION}"
                                                     GRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 if(GRAVIK_WARNINGS_AS_ERRORS)
   target_compile_options(gravik_options INTERFACE -Werror)
 endif()
+# GCC's and clang's "undefined" leave float-cast-overflow out: a double too large for an integer
+# field would go unseen.
+set(GRAVIK_SANITIZERS address,undefined,float-cast-overflow)
 if(GRAVIK_SANITIZE)
-  target_compile_options(gravik_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                  -fno-sanitize-recover=undefined)
-  target_link_options(gravik_options INTERFACE -fsanitize=address,undefined)
+  target_compile_options(gravik_options INTERFACE -fsanitize=${GRAVIK_SANITIZERS} -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=all)
+  target_link_options(gravik_options INTERFACE -fsanitize=${GRAVIK_SANITIZERS})
+endif()
+if(GRAVIK_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT GRAVIK_SANITIZE)
+    message(FATAL_ERROR "GRAVIK_BUILD_FUZZ needs clang and GRAVIK_SANITIZE (the asan preset)")
+  endif()
+  # Coverage feedback for libFuzzer in every library; only the fuzz programs link its main. Clang 14
+  # cannot emit coverage tables for coroutines checked by -fsanitize=function ("Cannot represent a
+  # difference across sections"), so that one check is left out here.
+  target_compile_options(gravik_options INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
 set_property(GLOBAL PROPERTY GRAVIK_LIBRARIES "")

@@ -11,6 +11,7 @@ packages=(
   libstb-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
+  clang libclang-rt-14-dev llvm
   xvfb xauth
 )
 

@@ -1,8 +1,13 @@
 // gravik: the game's command line. Picks a backend (a window when a display
 // exists, headless otherwise or with --headless), loads the first scene and
 // runs the main loop.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
@@ -36,12 +41,52 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
+// The longest run a limit may ask for: a day of game time, or as many frames.
+constexpr double maxSeconds = 86400;
+constexpr long long maxFrames = 86400LL * 60;
+
+// A whole number written in decimal digits (an optional leading minus), nothing else.
+bool ParseWhole(const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// A finite decimal number, nothing else ("nan", "inf" and "1e400" are not).
+bool ParseFinite(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out);
+}
+
+// "Level01, Level02, Showcase": the scenes `--scene` accepts in a content folder.
+std::string SceneNames(const std::string& contentDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const char* folder : {"scenes", "levels"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(contentDir + "/" + folder, ec)) {
+            std::string file = entry.path().filename().string();
+            if (file.ends_with(".scene.json")) names.push_back(file.substr(0, file.size() - 11));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "none" : out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Gravik: steer a crowd of runners along a track with one finger."};
+    cli.footer("With a display gravik opens a window and plays until it is closed. Without one, or with "
+               "--headless, it runs headless at a fixed 60 frames a second for 10 s of game time unless "
+               "--frames or --seconds says otherwise. Exit code 0 when the run completes, 2 on a usage or "
+               "content error.");
     AppOptions options;
-    std::string screen;
+    std::string screen, framesText, secondsText, seedText, dpiText;
+    bool version = false;
+    cli.add_flag("--version", version, "Print the version and exit");
     cli.add_flag("--headless", options.headless,
                  "Run without a window (the default when there is no display)");
     cli.add_option("--data-dir", options.dataDir,
@@ -49,13 +94,14 @@ int main(int argc, char** argv) {
                    "or the XDG data home's gravik/)");
     cli.add_option("--content", options.contentDir, "Content folder (default: the repository's content/)");
     cli.add_option("--scene", options.scene, "First scene to load")->capture_default_str();
-    cli.add_option("--frames", options.frames, "Stop after this many frames");
-    cli.add_option("--seconds", options.seconds, "Stop after this much game time");
-    cli.add_option("--seed", options.seed, "Seed of the random generator")->capture_default_str();
+    cli.add_option("--frames", framesText, "Stop after this many frames (1 to 5184000)");
+    cli.add_option("--seconds", secondsText, "Stop after this much game time (more than 0, at most 86400)");
+    cli.add_option("--seed", seedText, "Seed of the random generator, 0 to 4294967295 (default 12345)");
     cli.add_option("--screen", screen,
-                   "Screen size in pixels, WxH (window default 540x960, headless "
+                   "Screen size in pixels, WxH, each side 16 to 16384 (window default 540x960, headless "
                    "1080x1920)");
-    cli.add_option("--dpi", options.dpi, "Screen dots per inch");
+    cli.add_option("--dpi", dpiText,
+                   "Screen dots per inch, more than 0, at most 10000 (headless default 440)");
     cli.add_option("--input-script", options.inputScript, "JSON file of scripted finger events to play back");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     cli.add_option("--log-level", options.logLevel, "debug, message, warning, error or none")
@@ -69,29 +115,70 @@ int main(int argc, char** argv) {
         }
         return UsageError(e.what());
     }
+    if (version) {
+        std::printf("gravik %s\n", Application::Version().c_str());
+        return 0;
+    }
+    // An option given with an empty value is a mistake, not "not given".
+    for (const char* name : {"--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed",
+                             "--screen", "--dpi", "--input-script", "--screenshot", "--log-level"}) {
+        CLI::Option* option = cli.get_option(name);
+        if (option->count() > 0 && option->as<std::string>().empty())
+            return UsageError(std::string(name) + ": expected a value, got an empty one");
+    }
 
     LogLevel level;
     if (!Log::ParseLevel(options.logLevel, level))
-        return UsageError("--log-level: unknown level '" + options.logLevel + "'");
+        return UsageError("--log-level: unknown level '" + options.logLevel +
+                          "' (debug, message, warning, error or none)");
     Log::SetLevel(level);
     if (!screen.empty()) {
-        int w = 0, h = 0;
-        char tail = 0;
-        if (std::sscanf(screen.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 ||
-            h > 16384)
-            return UsageError("--screen: expected WxH, e.g. 540x960, got '" + screen + "'");
-        options.screenWidth = w;
-        options.screenHeight = h;
+        auto x = screen.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseWhole(screen.substr(0, x), w) ||
+            !ParseWhole(screen.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384)
+            return UsageError("--screen: expected WxH with each side from 16 to 16384, e.g. 540x960, got '" +
+                              screen + "'");
+        options.screenWidth = static_cast<int>(w);
+        options.screenHeight = static_cast<int>(h);
     }
-    if (options.frames < -1 || options.frames == 0)
-        return UsageError("--frames: expected a positive number of frames");
-    if (options.dpi < 0) return UsageError("--dpi: expected a positive number");
+    if (!framesText.empty()) {
+        long long n = 0;
+        if (!ParseWhole(framesText, n) || n < 1 || n > maxFrames)
+            return UsageError("--frames: expected a whole number of frames from 1 to " +
+                              std::to_string(maxFrames) + ", got '" + framesText + "'");
+        options.frames = static_cast<int>(n);
+    }
+    if (!secondsText.empty()) {
+        double v = 0;
+        if (!ParseFinite(secondsText, v) || v <= 0 || v > maxSeconds)
+            return UsageError("--seconds: expected a number of seconds above 0 and at most 86400, got '" +
+                              secondsText + "'");
+        options.seconds = v;
+    }
+    if (!seedText.empty()) {
+        long long v = 0;
+        if (!ParseWhole(seedText, v) || v < 0 || v > 4294967295LL)
+            return UsageError("--seed: expected a whole number from 0 to 4294967295, got '" + seedText + "'");
+        options.seed = static_cast<std::uint32_t>(v);
+    }
+    if (!dpiText.empty()) {
+        double v = 0;
+        if (!ParseFinite(dpiText, v) || v <= 0 || v > 10000)
+            return UsageError("--dpi: expected a number of dots per inch above 0 and at most 10000, got '" +
+                              dpiText + "'");
+        options.dpi = static_cast<float>(v);
+    }
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir(argv[0]);
     if (!std::filesystem::is_directory(options.contentDir))
         return UsageError("--content: no content folder at '" + options.contentDir + "'");
     if (options.dataDir.empty()) options.dataDir = Files::DefaultDataDirectory();
     if (!Files::EnsureDirectory(options.dataDir))
         return UsageError("--data-dir: cannot create '" + options.dataDir + "'");
+    // One process per data folder: a second one would race the first one's saves.
+    DirectoryLock dataLock;
+    if (std::string error; !dataLock.Acquire(options.dataDir, error))
+        return UsageError("--data-dir: " + error);
 
     std::string backendName = options.headless ? "headless" : Backends::DefaultName();
     if (!options.screenshot.empty() && backendName == "headless") {
@@ -129,7 +216,8 @@ int main(int argc, char** argv) {
     }
     if (engine.Scenes().ResolveScenePath(options.scene).empty()) {
         backend->Stop(engine);
-        return UsageError("--scene: no scene named '" + options.scene + "' in " + options.contentDir);
+        return UsageError("--scene: no scene named '" + options.scene + "' in " + options.contentDir +
+                          " (scenes: " + SceneNames(options.contentDir) + ")");
     }
     if (!engine.Scenes().LoadScene(options.scene)) {
         backend->Stop(engine);

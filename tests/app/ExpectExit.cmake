@@ -1,5 +1,12 @@
-# Runs APP with ARGS and checks its exit code and that its output contains EXPECT_TEXT.
-execute_process(COMMAND ${APP} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+# Runs APP with ARGS and checks its exit code and that its output contains EXPECT_TEXT (and, with
+# EXPECT_ONE_LINE, that stderr is one line). EMPTY_OPTION names an option passed last with an empty
+# value (a list cannot hold an empty argument).
+if(DEFINED EMPTY_OPTION)
+  execute_process(COMMAND ${APP} ${ARGS} ${EMPTY_OPTION} "" RESULT_VARIABLE code OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err TIMEOUT 120)
+else()
+  execute_process(COMMAND ${APP} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+endif()
 if(NOT code EQUAL EXPECT_CODE)
   message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}\nstdout: ${out}\nstderr: ${err}")
 endif()
@@ -7,5 +14,12 @@ if(DEFINED EXPECT_TEXT)
   string(FIND "${out}${err}" "${EXPECT_TEXT}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "output lacks '${EXPECT_TEXT}'\nstdout: ${out}\nstderr: ${err}")
+  endif()
+endif()
+if(EXPECT_ONE_LINE)
+  string(STRIP "${err}" stripped)
+  string(FIND "${stripped}" "\n" newline)
+  if(stripped STREQUAL "" OR NOT newline EQUAL -1)
+    message(FATAL_ERROR "expected one line on stderr\nstderr: ${err}")
   endif()
 endif()

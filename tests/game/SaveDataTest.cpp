@@ -1,8 +1,13 @@
+#include <csignal>
+#include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "game/PlayerProgress.h"
 #include "game/PlayerSetting.h"
@@ -182,6 +187,71 @@ TEST_F(SaveDataTest, InterruptedSaveKeepsThePreviousFileAndReportsFailure) {
         1);
     EXPECT_TRUE(progress->Save());
     EXPECT_EQ(Read("DefaultPlayerProgress"), R"({"level":3})");
+}
+
+// A child process that saves the progress over and over, each save one level higher than the last,
+// starting above `firstLevel`. Tells the parent through `ready` once its first save is on disk and
+// never returns.
+[[noreturn]] void SaveForever(int firstLevel, int ready) {
+    auto progress = PlayerProgress::Create("DefaultPlayerProgress");
+    progress->ResetLevel(firstLevel);
+    for (bool first = true;; first = false) {
+        progress->IncrementLevel(1);
+        bool saved = progress->Save();
+        if (first) {
+            char ok = saved ? 'y' : 'n';
+            if (::write(ready, &ok, 1) != 1) ::_exit(1);
+            ::close(ready);
+        }
+    }
+}
+
+pid_t StartSaver(int firstLevel) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        SaveForever(firstLevel, ready[1]);
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    if (child < 0 || ::read(ready[0], &ok, 1) != 1 || ok != 'y') child = -1;
+    ::close(ready[0]);
+    return child;
+}
+
+// Processes killed at random moments while saving, alone or two on the same file: every time the
+// file holds a whole save that the next start loads, and the next start clears the temporary
+// files the killed writers left.
+TEST_F(SaveDataTest, SavesKilledAtRandomAlwaysLeaveAWholeFile) {
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 100; ++round) {
+        bool two = round % 2 == 1;
+        int base = round * 1000000;
+        pid_t first = StartSaver(base);
+        ASSERT_GT(first, 0) << "round " << round;
+        pid_t second = two ? StartSaver(base + 500000) : -1;
+        if (two) {
+            ASSERT_GT(second, 0) << "round " << round;
+        }
+        ::usleep(std::uniform_int_distribution<unsigned>(0, 4000)(random));
+        for (pid_t child : {first, second}) {
+            if (child <= 0) continue;
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        }
+        std::string text = Read("DefaultPlayerProgress");
+        auto loaded = PlayerProgress::Create("DefaultPlayerProgress");
+        ASSERT_TRUE(loaded->Load()) << "round " << round << ": " << text;
+        EXPECT_GT(loaded->Level(), base) << "round " << round << ": " << text;
+    }
+    DirectoryLock lock;
+    std::string error;
+    ASSERT_TRUE(lock.Acquire(dataDir.Path(), error)) << error;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir.Path()))
+        EXPECT_FALSE(Files::IsTemporaryName(entry.path().filename().string())) << entry.path();
 }
 
 TEST_F(SaveDataTest, HooksRunAroundSaveAndLoad) {
