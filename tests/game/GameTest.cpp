@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
-#include "run/GravikGameModule.h"
 #include "game/LevelDataDefault.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Serialization.h"
+#include "run/GravikGameModule.h"
 
 using namespace Platform;
 using Gravik::Games::GravikGameModule;

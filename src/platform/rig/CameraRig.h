@@ -15,7 +15,6 @@ class CameraBrain;
 /// its real camera.
 class CameraRig final : public EngineSubsystem {
 public:
-
     explicit CameraRig(Engine& engine);
     ~CameraRig() override;
     /// The current engine's rig (created on first use).

@@ -1,6 +1,7 @@
+#include "platform/engine/Assert.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
 
 namespace {
