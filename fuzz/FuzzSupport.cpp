@@ -27,19 +27,19 @@ struct State {
 };
 
 State& TheState() {
-    static State state = [] {
-        State s;
+    static State state;
+    if (state.root.empty()) {
         std::string pattern = (fs::temp_directory_path() / "gravik-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
-        s.root = pattern;
-        s.content = s.root + "/content";
-        s.data = s.root + "/data";
-        fs::create_directories(s.content + "/fuzz");
-        fs::create_directories(s.data);
+        state.root = pattern;
+        state.content = state.root + "/content";
+        state.data = state.root + "/data";
+        fs::create_directories(state.content + "/fuzz");
+        fs::create_directories(state.data);
         for (const auto& entry : fs::directory_iterator(std::string(GRAVIK_SOURCE_DIR) + "/content"))
-            fs::create_directory_symlink(entry.path(), s.content + "/" + entry.path().filename().string());
-        return s;
-    }();
+            fs::create_directory_symlink(entry.path(),
+                                         state.content + "/" + entry.path().filename().string());
+    }
     return state;
 }
 } // namespace
