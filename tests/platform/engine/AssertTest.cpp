@@ -5,7 +5,6 @@
 #include "platform/engine/Log.h"
 
 namespace {
-
 int Guarded(int* value) {
     if (!GRAVIK_ASSERT(value != nullptr, "a value is required")) return -1;
     return *value;
