@@ -23,4 +23,21 @@ public:
     static Platform::Component* Find(const Platform::TypeInfo& type);
 };
 
+/// The instance side of an auto-created service of type T, shared by both families:
+/// `FamilyBase` is the family's common base (what its start-up scan looks for). Instance() is the
+/// last T that woke, never created on demand (the start-up scan made it).
+template <class FamilyBase, class T> class AutoCreatedSingleton : public FamilyBase {
+public:
+    /// The registered service, or null before it woke and after it was destroyed.
+    static T* Instance() { return instance.Get(); }
+    /// Registers this component as the instance. A subclass overriding Awake calls the base first.
+    void Awake() override { instance = static_cast<T*>(this); }
+
+protected:
+    AutoCreatedSingleton() = default;
+
+private:
+    static inline Platform::Ref<T> instance;
+};
+
 } // namespace NimbKit

@@ -26,21 +26,9 @@ protected:
     SingletonAutoInitializeBase() = default;
 };
 
-/// An auto-created service of type T: Instance() is the last T that woke, never created on
-/// demand (the start-up scan made it). T declares GRAVIK_OBJECT(T, SingletonAutoInitialize<T>).
-template <class T> class SingletonAutoInitialize : public SingletonAutoInitializeBase {
-public:
-    /// The registered service, or null before it woke and after it was destroyed.
-    static T* Instance() { return instance.Get(); }
-
-    /// Registers this component as the instance. A subclass overriding Awake calls the base first.
-    void Awake() override { instance = static_cast<T*>(this); }
-
-protected:
-    SingletonAutoInitialize() = default;
-
-private:
-    static inline Platform::Ref<T> instance;
-};
+/// An auto-created service of type T of this family. T declares
+/// GRAVIK_OBJECT(T, SingletonAutoInitialize<T>).
+template <class T>
+using SingletonAutoInitialize = NimbKit::AutoCreatedSingleton<SingletonAutoInitializeBase, T>;
 
 } // namespace BrelkTools::Core::DesignPatterns

@@ -26,21 +26,8 @@ protected:
     SingletonAutoLoadBase() = default;
 };
 
-/// An auto-created service of type T: Instance() is the last T that woke, never created on
-/// demand (the start-up scan made it). T declares GRAVIK_OBJECT(T, SingletonAutoLoad<T>).
-template <class T> class SingletonAutoLoad : public SingletonAutoLoadBase {
-public:
-    /// The registered service, or null before it woke and after it was destroyed.
-    static T* Instance() { return instance.Get(); }
-
-    /// Registers this component as the instance. A subclass overriding Awake calls the base first.
-    void Awake() override { instance = static_cast<T*>(this); }
-
-protected:
-    SingletonAutoLoad() = default;
-
-private:
-    static inline Platform::Ref<T> instance;
-};
+/// An auto-created service of type T of this family. T declares
+/// GRAVIK_OBJECT(T, SingletonAutoLoad<T>).
+template <class T> using SingletonAutoLoad = NimbKit::AutoCreatedSingleton<SingletonAutoLoadBase, T>;
 
 } // namespace NimbKit::DesignPatterns

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatorGraph.h"
+#include "platform/engine/BackIndexedList.h"
 #include "platform/engine/Engine.h"
 
 namespace Platform {
@@ -33,9 +34,9 @@ public:
     /// True the first time `key` is seen: callers log a warning only then.
     bool FirstWarning(const std::string& key);
 
-    int AnimatorCount() const { return live[0]; }
-    int ParticleSystemCount() const { return live[1]; }
-    int TimelinePlayerCount() const { return live[2]; }
+    int AnimatorCount() const { return animators.Count(); }
+    int ParticleSystemCount() const { return particles.Count(); }
+    int TimelinePlayerCount() const { return timelines.Count(); }
 
     void Add(Animator& animator);
     void Remove(Animator& animator);
@@ -45,20 +46,13 @@ public:
     void Remove(TimelinePlayer& player);
 
 private:
-    template <class T> struct Registry {
-        std::vector<T*> items;
-        bool holes = false;
-    };
-    template <class T> void AddTo(Registry<T>& r, T& item, int& index, int& count);
-    template <class T> void RemoveFrom(Registry<T>& r, int& index, int& count);
-    template <class T> static void Compact(Registry<T>& r);
-
     Engine& engine;
     HookHandle tickHook;
-    Registry<Animator> animators;
-    Registry<ParticleSystem> particles;
-    Registry<TimelinePlayer> timelines;
-    int live[3] = {0, 0, 0};
+    // Removals leave holes until the end of the tick, so a component switched off by another's
+    // event mid-tick never shifts the walk; the order of evaluation stays the order of arrival.
+    BackIndexedList<Animator> animators;
+    BackIndexedList<ParticleSystem> particles;
+    BackIndexedList<TimelinePlayer> timelines;
     std::unordered_map<std::uint64_t, std::unique_ptr<AnimatorGraph>> graphs;
     std::unordered_set<std::string> warnings;
 };

@@ -202,27 +202,20 @@ CharacterPoser::CharacterPoser(Engine& e) : engine(e) {
 }
 
 CharacterPoser::~CharacterPoser() {
-    for (CharacterVisual* v : visuals) v->poserIndex = -1;
+    visuals.DetachAll();
     hook.Reset();
 }
 
 void CharacterPoser::Add(CharacterVisual& visual) {
-    if (visual.poserIndex >= 0) return;
-    visual.poserIndex = static_cast<int>(visuals.size());
-    visuals.push_back(&visual);
+    visuals.Add(visual);
 }
 
 void CharacterPoser::Remove(CharacterVisual& visual) {
-    int i = visual.poserIndex;
-    if (i < 0 || i >= static_cast<int>(visuals.size()) || visuals[i] != &visual) return;
-    visuals[i] = visuals.back();
-    visuals[i]->poserIndex = i;
-    visuals.pop_back();
-    visual.poserIndex = -1;
+    visuals.Remove(visual);
 }
 
 void CharacterPoser::PoseAll() {
-    for (CharacterVisual* v : visuals) v->Pose();
+    for (CharacterVisual* v : visuals.Items()) v->Pose();
 }
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/engine/BackIndexedList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -72,12 +73,12 @@ public:
     void Add(CharacterVisual& visual);
     void Remove(CharacterVisual& visual);
     void PoseAll();
-    int Count() const { return static_cast<int>(visuals.size()); }
+    int Count() const { return visuals.Count(); }
 
 private:
     Engine& engine;
     HookHandle hook;
-    std::vector<CharacterVisual*> visuals;
+    BackIndexedList<CharacterVisual> visuals{&CharacterVisual::poserIndex};
 };
 
 } // namespace Platform

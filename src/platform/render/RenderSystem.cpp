@@ -63,7 +63,7 @@ const Material& DefaultMaterial() {
 
 } // namespace
 
-RenderSystem::RenderSystem(Engine& e) : engine(e) {
+RenderSystem::RenderSystem(Engine& e) : engine(e), renderers(&Renderer::drawIndex) {
     // Without a GPU the world is not drawn, but what the camera sees is still told, so that a run
     // behaves the same with and without a window.
     visibilityHook = engine.AddHook(EngineStage::Render, HookOrder::Visibility, [this] {
@@ -75,26 +75,18 @@ RenderSystem::RenderSystem(Engine& e) : engine(e) {
 }
 
 RenderSystem::~RenderSystem() {
-    for (Renderer* r : renderers) r->drawIndex = -1;
+    renderers.DetachAll();
     renderHook.Reset();
     visibilityHook.Reset();
 }
 
 void RenderSystem::Add(Renderer& renderer) {
-    if (renderer.drawIndex >= 0) return;
-    renderer.drawIndex = static_cast<int>(renderers.size());
-    renderers.push_back(&renderer);
+    renderers.Add(renderer);
 }
 
 void RenderSystem::Remove(Renderer& renderer) {
-    int index = renderer.drawIndex;
-    if (index < 0 || index >= static_cast<int>(renderers.size()) || renderers[index] != &renderer) return;
-    // Pools switch renderers on and off all the time: removal is constant time, and the order
-    // inside a batch does not change what is drawn.
-    renderers[index] = renderers.back();
-    renderers[index]->drawIndex = index;
-    renderers.pop_back();
-    renderer.drawIndex = -1;
+    if (!renderers.Holds(renderer)) return;
+    renderers.Remove(renderer);
     // A renderer switched off while seen is no longer seen: told at the next visibility pass.
     if (renderer.visible) leftWhileVisible.push_back(renderer.Id());
     renderer.visible = false;
@@ -172,8 +164,8 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
 
     Frustum frustum(view.projection * view.view);
     int lastKey = -1;
-    for (int i = 0; i < static_cast<int>(renderers.size()); ++i) {
-        Renderer& r = *renderers[i];
+    for (int i = 0; i < static_cast<int>(renderers.Items().size()); ++i) {
+        Renderer& r = *renderers.Items()[i];
         const Mesh* mesh = r.CurrentMesh();
         bool seen = view.valid && InView(frustum, r, mesh);
         if (view.valid && mesh && mesh->TriangleCount() > 0 && !seen) ++list.culled;
@@ -208,7 +200,7 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
     }
     list.instances.resize(pending.size());
     for (const Pending& p : pending) {
-        Renderer& r = *renderers[p.renderer];
+        Renderer& r = *renderers.Items()[p.renderer];
         const Material* m = r.DisplayedMaterial(0);
         if (!m) m = &DefaultMaterial();
         InstanceData& d = list.instances[fill[p.batch]++];
@@ -248,7 +240,7 @@ void RenderSystem::UpdateVisibility(const ViewSetup& view) {
     becameVisible.clear();
     becameInvisible.clear();
     Frustum frustum(view.projection * view.view);
-    for (Renderer* r : renderers) {
+    for (Renderer* r : renderers.Items()) {
         bool seen = view.valid && InView(frustum, *r, r->CurrentMesh());
         if (seen != r->visible) (seen ? becameVisible : becameInvisible).push_back(r->Id());
         r->visible = seen;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/BackIndexedList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Mesh.h"
@@ -83,7 +84,7 @@ public:
     /// Called by Renderer when it becomes active and enabled / stops being.
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);
-    int RendererCount() const { return static_cast<int>(renderers.size()); }
+    int RendererCount() const { return renderers.Count(); }
     /// Called by Light in the same way; the brightest registered light lights the world.
     void AddLight(Light& light);
     void RemoveLight(Light& light);
@@ -124,7 +125,9 @@ private:
         int renderer;
     };
     Engine& engine;
-    std::vector<Renderer*> renderers;
+    // Pools switch renderers on and off all the time: removal is constant time, and the order
+    // inside a batch does not change what is drawn.
+    BackIndexedList<Renderer> renderers;
     std::vector<Light*> lights;
     DrawList list;
     std::vector<BatchKey> keys;
