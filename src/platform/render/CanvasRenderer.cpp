@@ -49,7 +49,7 @@ Vec2 UvOf(const Rect& r, Vec2 p) {
 
 } // namespace
 
-CanvasRenderer::CanvasRenderer(GlesRenderer& g) : gpu(g) {
+CanvasRenderer::CanvasRenderer(GlesRenderer& g, GlesEffects* e) : gpu(g), effects(e) {
     atlas.assign(static_cast<std::size_t>(atlasSize) * atlasSize, 0);
     atlasTexture = gpu.CreateAlphaTexture(atlasSize, atlasSize, atlas.data());
 }
@@ -139,6 +139,17 @@ const CanvasRenderer::Glyph* CanvasRenderer::GlyphFor(FontFace& face, int glyph,
 }
 
 void CanvasRenderer::Use(unsigned texture, bool alpha, RenderStats& stats) {
+    if (worldPass) {
+        // The atlas and plain colour are always at hand in the world pass; only a sprite binds.
+        unsigned sprite = texture && !alpha ? texture : 0;
+        if (sprite && sprite != worldSprite) {
+            Flush(stats);
+            worldSprite = sprite;
+        }
+        batchTexture = texture;
+        batchAlpha = alpha;
+        return;
+    }
     if (texture == batchTexture && alpha == batchAlpha) return;
     Flush(stats);
     batchTexture = texture;
@@ -146,6 +157,19 @@ void CanvasRenderer::Use(unsigned texture, bool alpha, RenderStats& stats) {
 }
 
 void CanvasRenderer::Flush(RenderStats& stats) {
+    if (worldPass) {
+        if (worldVertices.empty()) return;
+        if (atlasDirty) {
+            gpu.UpdateAlphaTexture(atlasTexture, atlasSize, atlasSize, atlas.data());
+            atlasDirty = false;
+        }
+        effects->DrawWorldUi(worldViewProj, worldVertices.data(), static_cast<int>(worldVertices.size()),
+                             worldSprite, atlasTexture);
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(worldVertices.size() / 3);
+        worldVertices.clear();
+        return;
+    }
     if (vertices.empty()) return;
     if (batchTexture == atlasTexture && atlasDirty) {
         gpu.UpdateAlphaTexture(atlasTexture, atlasSize, atlasSize, atlas.data());
@@ -159,6 +183,13 @@ void CanvasRenderer::Flush(RenderStats& stats) {
 
 void CanvasRenderer::Tri(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& ua, const Vec2& ub,
                          const Vec2& uc, const Vec4& color) {
+    if (worldPass) {
+        float mode = batchTexture == 0 ? 0.0f : (batchAlpha ? 2.0f : 1.0f);
+        worldVertices.push_back({Vec3(worldModel * Vec4(a, 0, 1)), ua, color, mode});
+        worldVertices.push_back({Vec3(worldModel * Vec4(b, 0, 1)), ub, color, mode});
+        worldVertices.push_back({Vec3(worldModel * Vec4(c, 0, 1)), uc, color, mode});
+        return;
+    }
     vertices.push_back({a, ua, color});
     vertices.push_back({b, ub, color});
     vertices.push_back({c, uc, color});

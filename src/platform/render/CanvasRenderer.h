@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/GlesEffects.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/ui/CanvasSystem.h"
 
@@ -16,19 +17,28 @@ namespace Platform {
 class Engine;
 class Font;
 struct RenderStats;
+struct ViewSetup;
 
 /// Draws the canvas layer over the world: images (plain colour or a sprite from content, simple
 /// or filled), texts rasterised from their TrueType font into a glyph atlas, and vector shapes,
 /// in the canvas system's drawing order. Consecutive items with the same texture share one call.
 class CanvasRenderer {
 public:
-    explicit CanvasRenderer(GlesRenderer& gpu);
+    /// `effects` draws the world-space canvases; without it they are not drawn.
+    explicit CanvasRenderer(GlesRenderer& gpu, GlesEffects* effects = nullptr);
     ~CanvasRenderer();
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    /// Draws every canvas of `engine` over a `width` x `height` framebuffer.
+    /// Draws every screen-space canvas of `engine` over a `width` x `height` framebuffer.
     void Draw(Engine& engine, int width, int height, RenderStats& stats);
+    /// Draws the world-space canvases of `engine` as seen from `view`, after the opaque world and
+    /// against its depth: far canvases first, those outside the view left out. Plain and text
+    /// graphics of every canvas share one call; an image with a sprite of its own starts another.
+    /// Texts are rasterised at about their size on screen.
+    void DrawWorld(Engine& engine, const ViewSetup& view, int width, int height, RenderStats& stats);
+    /// World-space canvases drawn by the last DrawWorld.
+    int WorldCanvasesDrawn() const { return worldDrawn; }
 
     /// Sprite names are content-relative image paths ("sprites/Button.png"); a name without an
     /// extension means "sprites/<name>.png". An unreadable sprite logs one error line and draws
@@ -59,8 +69,27 @@ private:
     void DrawText(const CanvasDrawItem& item, RenderStats& stats);
     void DrawShape(const CanvasDrawItem& item, RenderStats& stats);
 
+    struct WorldOrder {
+        float depth;
+        int span;
+        Mat4 model;   ///< canvas plane to world, as drawn (turned to the camera when it faces it)
+        Mat4 toPlane; ///< world to the canvas's own plane
+    };
+
     GlesRenderer& gpu;
+    GlesEffects* effects = nullptr;
     std::vector<CanvasDrawItem> items;
+    // The world-space pass: while `worldPass`, triangles go to `worldVertices` through
+    // `worldModel`, and plain and glyph triangles do not break the batch.
+    bool worldPass = false;
+    Mat4 worldModel{1};
+    Mat4 worldViewProj{1};
+    unsigned worldSprite = 0;
+    int worldDrawn = 0;
+    std::vector<WorldUiVertex> worldVertices;
+    std::vector<CanvasDrawItem> worldItems;
+    std::vector<WorldCanvasSpan> worldSpans;
+    std::vector<WorldOrder> worldOrder;
     std::vector<Vertex2D> vertices;
     std::vector<Vec2> scratch;
     unsigned batchTexture = 0;

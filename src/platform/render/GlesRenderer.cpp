@@ -441,4 +441,8 @@ void GlesRenderer::ReadPixels(int width, int height, std::vector<unsigned char>&
                     rgba.data() + static_cast<std::size_t>(y) * row);
 }
 
+unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name) {
+    return Link(vertexSource, fragmentSource, name);
+}
+
 } // namespace Platform

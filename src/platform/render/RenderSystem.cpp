@@ -8,6 +8,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/CanvasRenderer.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/GlesEffects.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -18,29 +20,6 @@
 namespace Platform {
 
 namespace {
-
-// The six planes of a view-projection matrix, each (normal, distance) with the inside positive.
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        Mat4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (Vec4& p : planes) {
-            float len = glm::length(Vec3(p));
-            if (len > 0) p /= len;
-        }
-    }
-    bool Sees(const Vec3& center, float radius) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
-        return true;
-    }
-};
 
 Vec4 ToVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -252,8 +231,11 @@ bool RenderSystem::AttachGpu() {
     if (gpu) return true;
     auto created = std::make_unique<GlesRenderer>();
     if (!created->Init()) return false;
+    auto createdEffects = std::make_unique<GlesEffects>();
+    if (!createdEffects->Init()) return false;
     gpu = std::move(created);
-    canvas = std::make_unique<CanvasRenderer>(*gpu);
+    effects = std::move(createdEffects);
+    canvas = std::make_unique<CanvasRenderer>(*gpu, effects.get());
     if (!renderHook)
         renderHook = engine.AddHook(EngineStage::Render, HookOrder::Draw, [this] {
             Render(engine.ScreenData().width, engine.ScreenData().height);
@@ -264,6 +246,7 @@ bool RenderSystem::AttachGpu() {
 void RenderSystem::DetachGpu() {
     renderHook.Reset();
     canvas.reset();
+    effects.reset();
     gpu.reset();
 }
 
@@ -278,6 +261,7 @@ void RenderSystem::Render(int width, int height) {
     stats.instances = static_cast<int>(drawn.instances.size());
     stats.culled = drawn.culled;
     stats.batches = static_cast<int>(drawn.batches.size());
+    canvas->DrawWorld(engine, drawn.view, width, height, stats);
     canvas->Draw(engine, width, height, stats);
 }
 

@@ -14,6 +14,7 @@ namespace Platform {
 class Renderer;
 class Light;
 class GlesRenderer;
+class GlesEffects;
 class CanvasRenderer;
 
 /// Where the world is seen from this frame.
@@ -69,6 +70,8 @@ struct RenderStats {
     int instances = 0; ///< world renderers drawn
     int culled = 0;
     int batches = 0;
+    int worldCanvases = 0; ///< world-space canvases drawn (those in view)
+    int particles = 0;     ///< particles drawn
 };
 
 /// The engine's renderer: keeps the enabled renderers, builds the frame's draw list (no GPU needed,
@@ -106,7 +109,8 @@ public:
     /// Destroys the GPU objects (call while the context is still current).
     void DetachGpu();
     bool HasGpu() const { return gpu != nullptr; }
-    /// Draws the world and the canvas into the current framebuffer of `width` x `height` pixels.
+    /// Draws the world, then the world-space canvases, then the screen canvas into the current
+    /// framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
     /// The pixels of the last frame drawn, RGBA rows from the top. Empty without a GPU.
     bool ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba);
@@ -137,6 +141,7 @@ private:
     ObjectId cameraObject;
     RenderStats stats;
     std::unique_ptr<GlesRenderer> gpu;
+    std::unique_ptr<GlesEffects> effects;
     std::unique_ptr<CanvasRenderer> canvas;
     void NotifyVisibility();
     HookHandle renderHook;

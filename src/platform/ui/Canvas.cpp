@@ -31,6 +31,13 @@ void Canvas::OnDestroy() {
         rt->canvas = nullptr;
 }
 
+void Canvas::SetRenderMode(RenderMode value) {
+    if (value == renderMode) return;
+    renderMode = value;
+    if (rectTransform) rectTransform->Changed();
+    CanvasSystem::NoteStructureChanged();
+}
+
 void Canvas::SetOverrideSorting(bool value) {
     overrideSorting = value;
     CanvasSystem::NoteStructureChanged();

@@ -9,7 +9,9 @@ namespace Platform {
 class CanvasScaler;
 class RectTransform;
 
-enum class RenderMode { ScreenSpaceOverlay };
+/// `ScreenSpaceOverlay`: drawn over the 3D view, covering the screen. `WorldSpace`: a flat panel
+/// placed in the world by its own Transform, drawn with the scene (see Canvas).
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
 /// A screen-space overlay: the root of an interface tree, drawn over the 3D view. Canvases draw
 /// in ascending `sortingOrder` (ties: hierarchy order), each in hierarchy order, and pointers hit
@@ -24,6 +26,10 @@ class Canvas final : public Behaviour {
 
 public:
     RenderMode GetRenderMode() const { return renderMode; }
+    void SetRenderMode(RenderMode value);
+    bool IsWorldSpace() const { return renderMode == RenderMode::WorldSpace; }
+    bool FaceCamera() const { return faceCamera; }
+    void SetFaceCamera(bool value) { faceCamera = value; }
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int value) { sortingOrder = value; }
     bool OverrideSorting() const { return overrideSorting; }
@@ -47,6 +53,7 @@ public:
         v("renderMode", renderMode);
         v("sortingOrder", sortingOrder);
         v("overrideSorting", overrideSorting);
+        v("faceCamera", faceCamera);
     }
 
 private:
@@ -59,6 +66,7 @@ private:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool overrideSorting = false;
+    bool faceCamera = false;
 
     CanvasScaler* scaler = nullptr;
     RectTransform* rectTransform = nullptr;
@@ -70,4 +78,5 @@ private:
 
 } // namespace Platform
 
-GRAVIK_ENUM_NAMES(Platform::RenderMode, {Platform::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"});
+GRAVIK_ENUM_NAMES(Platform::RenderMode, {Platform::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+                  {Platform::RenderMode::WorldSpace, "WorldSpace"});

@@ -92,6 +92,7 @@ GameObject* CanvasHit::Object() const {
 CanvasSystem::CanvasSystem(Engine& e) : engine(e) {
     canvases.reserve(16);
     roots.reserve(16);
+    worldRoots.reserve(16);
     for (int i = 0; i < maxPointers; ++i) pointers[i].data.pointerId = i - 1;
     hook = engine.AddHook(EngineStage::Input, HookOrder::CanvasPointers, [this] { Update(); });
     screenToken = engine.ScreenData().changed.Add([this] {
@@ -149,6 +150,7 @@ void CanvasSystem::Register(Canvas& canvas) {
 void CanvasSystem::Unregister(Canvas& canvas) {
     std::erase(canvases, &canvas);
     std::erase(roots, &canvas);
+    std::erase(worldRoots, &canvas);
 }
 
 float CanvasSystem::DragThreshold() const {
@@ -170,8 +172,9 @@ bool CanvasSystem::IsPointerOverGameObject(int pointerId) const {
 
 void CanvasSystem::SortCanvases() {
     roots.clear();
+    worldRoots.clear();
     for (Canvas* c : canvases)
-        if (c->IsRootCanvas()) roots.push_back(c);
+        if (c->IsRootCanvas()) (c->IsWorldSpace() ? worldRoots : roots).push_back(c);
     // Insertion sort: a handful of canvases, stable, and no scratch buffer (std::stable_sort allocates).
     auto before = [](Canvas* a, Canvas* b) {
         if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
@@ -187,6 +190,11 @@ const std::vector<Canvas*>& CanvasSystem::RootCanvases() {
     return roots;
 }
 
+const std::vector<Canvas*>& CanvasSystem::WorldCanvases() {
+    SortCanvases();
+    return worldRoots;
+}
+
 void CanvasSystem::LayoutTree(RectTransform& rt) {
     rt.EnsureLayout();
     for (Transform* child : rt.GetTransform().Children())
@@ -197,6 +205,7 @@ void CanvasSystem::LayoutAll() {
     layoutDirty = false;
     SortCanvases();
     for (std::size_t i = 0; i < roots.size(); ++i) LayoutTree(roots[i]->GetRectTransform());
+    for (Canvas* c : worldRoots) LayoutTree(c->GetRectTransform());
 }
 
 Graphic* CanvasSystem::HitTree(RectTransform& rt, Vec2 p, bool blocks, bool isRoot) {
@@ -415,6 +424,20 @@ void CanvasSystem::BuildDrawList(std::vector<CanvasDrawItem>& out) {
     for (std::size_t i = 0; i < roots.size(); ++i)
         DrawTree(roots[i]->GetRectTransform(), 1.0f, true, roots[i]->SortingOrder(), static_cast<int>(i),
                  out);
+}
+
+void CanvasSystem::BuildWorldDrawList(std::vector<CanvasDrawItem>& items,
+                                      std::vector<WorldCanvasSpan>& spans) {
+    items.clear();
+    spans.clear();
+    SortCanvases();
+    for (std::size_t i = 0; i < worldRoots.size(); ++i) {
+        Canvas* c = worldRoots[i];
+        int first = static_cast<int>(items.size());
+        DrawTree(c->GetRectTransform(), 1.0f, true, 0, static_cast<int>(i), items);
+        int count = static_cast<int>(items.size()) - first;
+        if (count > 0) spans.push_back({c, first, count});
+    }
 }
 
 } // namespace Platform

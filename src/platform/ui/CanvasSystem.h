@@ -60,6 +60,13 @@ struct CanvasDrawItem {
     const std::vector<Vec2>* points = nullptr;
 };
 
+/// The draw items of one world-space canvas inside a world draw list.
+struct WorldCanvasSpan {
+    Canvas* canvas = nullptr;
+    int first = 0; ///< first item in the list
+    int count = 0;
+};
+
 /// What a pointer hit: the topmost raycast-target graphic under it.
 struct CanvasHit {
     Graphic* graphic = nullptr;
@@ -113,10 +120,17 @@ public:
     void LayoutAll();
     /// The frame's work (the engine runs it at the Input stage).
     void Update();
-    /// Fills `out` (cleared first) with what to draw this frame.
+    /// Fills `out` (cleared first) with what to draw this frame over the screen: the screen-space
+    /// canvases only.
     void BuildDrawList(std::vector<CanvasDrawItem>& out);
-    /// Root canvases in drawing order (bottom first).
+    /// Fills `items` and `spans` (both cleared first) with the world-space canvases' graphics, one
+    /// span per active canvas that has something to draw, in registration order; each item's
+    /// `localToScreen` is its element's local-to-world matrix. The renderer sorts them by depth.
+    void BuildWorldDrawList(std::vector<CanvasDrawItem>& items, std::vector<WorldCanvasSpan>& spans);
+    /// Screen-space root canvases in drawing order (bottom first).
     const std::vector<Canvas*>& RootCanvases();
+    /// World-space root canvases, in registration order.
+    const std::vector<Canvas*>& WorldCanvases();
 
     /// Called by canvases when enabled and disabled.
     void Register(Canvas& canvas);
@@ -150,8 +164,9 @@ private:
     Engine& engine;
     HookHandle hook;
     Event<>::Token screenToken = 0;
-    std::vector<Canvas*> canvases; ///< registered (enabled) canvases
-    std::vector<Canvas*> roots;    ///< root canvases, bottom first
+    std::vector<Canvas*> canvases;   ///< registered (enabled) canvases
+    std::vector<Canvas*> roots;      ///< screen-space root canvases, bottom first
+    std::vector<Canvas*> worldRoots; ///< world-space root canvases
     std::array<PointerState, maxPointers> pointers{};
     void ApplyInsets();
 

@@ -79,7 +79,15 @@ void RectTransform::EnsureLayout() {
     validated = CanvasSystem::LayoutGeneration();
     Rect next;
     Canvas* root = canvas && canvas->IsRootCanvas() ? canvas : nullptr;
-    if (root) {
+    if (root && root->IsWorldSpace()) {
+        // A panel in the world: its own size around its pivot; the Transform is the scene's.
+        if (!dirty && laidOut && parentSeen == GetTransform().Parent()) return;
+        parentSeen = GetTransform().Parent();
+        next = Rect{-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+        anchorReference = Vec2(GetTransform().LocalPosition());
+        anchoredPosition = Vec2(0);
+        writtenLocal = anchorReference;
+    } else if (root) {
         std::uint32_t s = root->RefreshRoot();
         if (!dirty && laidOut && s == parentStamp && parentSeen == GetTransform().Parent()) return;
         parentStamp = s;

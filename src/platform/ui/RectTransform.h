@@ -21,7 +21,9 @@ class Graphic;
 /// Transform moves the anchored position, and scaling or rotating the Transform scales or rotates
 /// the drawn and hit rectangle without changing the layout.
 ///
-/// The root rectangle of a screen-space canvas covers the screen (see Canvas). An element whose
+/// The root rectangle of a screen-space canvas covers the screen (see Canvas); a world-space
+/// canvas's root is its own `sizeDelta` around its pivot, and its Transform is never moved by
+/// layout. An element whose
 /// parent has no RectTransform lays out in an empty parent rectangle at the parent's origin.
 /// Layout is computed when read, so a value set is seen at once by every later read.
 class RectTransform final : public Component, private TransformWatcher {
