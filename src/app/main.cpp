@@ -19,6 +19,7 @@
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "run/LevelResults.h"
+#include "run/LevelValidator.h"
 
 using namespace Platform;
 
@@ -104,6 +105,13 @@ int main(int argc, char** argv) {
                    "Screen dots per inch, more than 0, at most 10000 (headless default 440)");
     cli.add_option("--input-script", options.inputScript, "JSON file of scripted finger events to play back");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+    std::vector<std::string> validateLevels;
+    CLI::Option* validate =
+        cli.add_option(
+               "--validate", validateLevels,
+               "Check the levels of the progression (or the named ones) and exit: 0 when all are sound, "
+               "1 with one line per problem")
+            ->expected(0, -1);
     cli.add_option("--log-level", options.logLevel, "debug, message, warning, error or none")
         ->capture_default_str();
     try {
@@ -180,6 +188,7 @@ int main(int argc, char** argv) {
     if (std::string error; !dataLock.Acquire(options.dataDir, error))
         return UsageError("--data-dir: " + error);
 
+    if (validate->count() > 0) options.headless = true;
     std::string backendName = options.headless ? "headless" : Backends::DefaultName();
     if (!options.screenshot.empty() && backendName == "headless") {
         // A screenshot needs the renderer; it can run without a display.
@@ -213,6 +222,11 @@ int main(int argc, char** argv) {
     if (!StartupHooks::RunAll(engine)) {
         backend->Stop(engine);
         return UsageError(StartupHooks::UsageError());
+    }
+    if (validate->count() > 0) {
+        int code = Gravik::Levels::LevelValidator::RunCommand(engine, validateLevels);
+        backend->Stop(engine);
+        return code;
     }
     if (engine.Scenes().ResolveScenePath(options.scene).empty()) {
         backend->Stop(engine);
