@@ -4,26 +4,33 @@
 #include <cmath>
 
 #include "platform/engine/Serialization.h"
-#include "platform/engine/Time.h"
+#include "platform/sdk/SdkServices.h"
 
 namespace BrelkTools::PlimoManager::Analyticss {
+
+namespace {
+double LocalNow() {
+    return Platform::Sdk::SdkServices::Current().Clock().LocalNow();
+}
+} // namespace
 
 GRAVIK_REGISTER(AnalyticsTime, "BrelkTools.PlimoManager.Analyticss.AnalyticsTime")
 
 void AnalyticsTime::Awake() {
     Base::Awake();
-    previousDateTimeNow = Platform::Time::RealtimeSinceStartup();
+    previousDateTimeNow = LocalNow();
 }
 
 void AnalyticsTime::Start() {
-    previousDateTimeNow = Platform::Time::RealtimeSinceStartup();
+    previousDateTimeNow = LocalNow();
 }
 
 void AnalyticsTime::Update() {
-    const double now = Platform::Time::RealtimeSinceStartup();
+    const double now = LocalNow();
     timeSpan = now - previousDateTimeNow;
     previousDateTimeNow = now;
-    // A clock that went backwards or a broken reading adds nothing.
+    // A clock set back (a manual change, the end of daylight saving) or a broken reading adds
+    // nothing, so the play time never goes backwards.
     if (!std::isfinite(timeSpan) || timeSpan < 0) timeSpan = 0;
     sessionPlaytime += static_cast<float>(std::min(timeSpan, maxFrameSpan));
 }

@@ -12,7 +12,8 @@ std::string AnalyticsPath(const Engine& engine) {
 } // namespace
 
 SdkServices::SdkServices(Engine& engine)
-    : sink(std::make_unique<FileAnalyticsSink>(AnalyticsPath(engine))), gameAnalytics(*sink) {}
+    : sink(std::make_unique<FileAnalyticsSink>(AnalyticsPath(engine))), gameAnalytics(*sink),
+      attribution(*sink), social(*sink), clock(engine.TimeData()) {}
 
 SdkServices& SdkServices::Current() {
     return Engine::Current().Get<SdkServices>();
@@ -22,6 +23,8 @@ void SdkServices::SetAnalyticsSink(std::unique_ptr<IAnalyticsSink> value) {
     if (!value) return;
     sink = std::move(value);
     gameAnalytics.SetSink(*sink);
+    attribution.SetSink(*sink);
+    social.SetSink(*sink);
 }
 
 RecordingAnalyticsSink& SdkServices::UseRecordingSink() {

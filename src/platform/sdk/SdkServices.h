@@ -4,15 +4,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/sdk/AnalyticsSink.h"
+#include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/GameAnalyticsSdk.h"
 #include "platform/sdk/HapticsDevice.h"
+#include "platform/sdk/SocialSdk.h"
+#include "platform/sdk/WallClock.h"
 
 namespace Platform::Sdk {
 
 /// The per-engine home of the outside-service stand-ins (a fresh engine is a fresh app). The
 /// analytics sink is, unless a test swaps it, a FileAnalyticsSink on "analytics.jsonl" in the
-/// engine's data folder (opened on the first event). Further stand-ins (attribution, social,
-/// ads, remote configuration) are added here beside the ones below, sharing the sink.
+/// engine's data folder (opened on the first event). The game-analytics, attribution and social
+/// stand-ins share that sink; the wall clock is the calendar every service reads.
 class SdkServices final : public EngineSubsystem {
 public:
     static constexpr const char* analyticsFileName = "analytics.jsonl";
@@ -24,6 +27,9 @@ public:
     IAnalyticsSink& AnalyticsSink() { return *sink; }
     GameAnalyticsSdk& GameAnalytics() { return gameAnalytics; }
     HapticsDevice& Haptics() { return haptics; }
+    AttributionSdk& Attribution() { return attribution; }
+    SocialSdk& Social() { return social; }
+    WallClock& Clock() { return clock; }
 
     /// Replaces the analytics sink; every stand-in sends to the new one from now on.
     void SetAnalyticsSink(std::unique_ptr<IAnalyticsSink> value);
@@ -33,7 +39,10 @@ public:
 private:
     std::unique_ptr<IAnalyticsSink> sink;
     GameAnalyticsSdk gameAnalytics;
+    AttributionSdk attribution;
+    SocialSdk social;
     HapticsDevice haptics;
+    WallClock clock;
 };
 
 } // namespace Platform::Sdk

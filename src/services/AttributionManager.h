@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "services/IAnalyticsManager.h"
+
+namespace Brelk::Internal::Analytics {
+
+/// The attribution vendor of the fan-out, a component on the persistent object the SDK start-up
+/// creates for it (objectName). Ads become "af_ads_watched" / "af_ads_banner_watched" events,
+/// the install "af_app_install2", a session "af_app_session", a tracking-consent result
+/// "af_optin_att2"; level and custom events are not used by this vendor (one debug line each).
+class AttributionManager final : public Platform::Behaviour, public IAnalyticsManager {
+    GRAVIK_OBJECT(AttributionManager, Platform::Behaviour)
+
+public:
+    static constexpr const char* objectName = "AttributionManager";
+
+    bool IsInitialized() const override { return initialized; }
+    /// Starts the attribution service with the developer key of the SDK settings (empty when
+    /// the settings resource is missing).
+    void Initialize() override;
+    void InterstitialShowed(const std::string& revenue, const std::string& adUnit,
+                            const std::string& countryCode, const std::string& networkName) override;
+    void RewardVideoValidated(const std::string& revenue, const std::string& adUnit,
+                              const std::string& countryCode, const std::string& networkName) override;
+    void BannerLoaded(const std::string& revenue, const std::string& adUnit, const std::string& countryCode,
+                      const std::string& networkName) override;
+    void ApplicationInstalled() override;
+    void ApplicationSession() override;
+    void SendAttResult(int status) override;
+    void LevelStarted(const std::string& level) override;
+    void LevelPassed(const std::string& level, int score) override;
+    void LevelFailed(const std::string& level, int score) override;
+    void CustomEvent(const std::string& eventName) override;
+    void CustomEvent(const std::string& eventName, float eventValue) override;
+
+    template <class V> void Reflect(V& v) { Base::Reflect(v); }
+
+private:
+    void AdWatched(const char* eventName, const char* placement, const std::string& revenue,
+                   const std::string& adUnit, const std::string& countryCode, const std::string& networkName);
+    bool initialized = false;
+};
+
+/// A second attribution vendor that receives nothing: every operation logs one debug line that
+/// the event is not used. The fan-out never lists it.
+class SilentAttributionManager final : public Platform::Behaviour, public IAnalyticsManager {
+    GRAVIK_OBJECT(SilentAttributionManager, Platform::Behaviour)
+
+public:
+    bool IsInitialized() const override { return false; }
+    void Initialize() override {}
+    void InterstitialShowed(const std::string&, const std::string&, const std::string&,
+                            const std::string&) override;
+    void RewardVideoValidated(const std::string&, const std::string&, const std::string&,
+                              const std::string&) override {}
+    void BannerLoaded(const std::string&, const std::string&, const std::string&,
+                      const std::string&) override;
+    void ApplicationInstalled() override;
+    void ApplicationSession() override;
+    void SendAttResult(int status) override;
+    void LevelStarted(const std::string& level) override;
+    void LevelPassed(const std::string& level, int score) override;
+    void LevelFailed(const std::string& level, int score) override;
+    void CustomEvent(const std::string& eventName) override;
+    void CustomEvent(const std::string& eventName, float eventValue) override;
+
+    template <class V> void Reflect(V& v) { Base::Reflect(v); }
+};
+
+} // namespace Brelk::Internal::Analytics

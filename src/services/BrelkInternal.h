@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "services/InternalAnalyticsManager.h"
+
+namespace Brelk::Internal {
+
+/// The SDK settings (resource "BrelkSettings"): the vendors' per-game configuration. The
+/// attribution developer key is a credential: it is read from this file only, handed to the
+/// attribution service and never logged or written to the analytics file.
+class BrelkSettings final : public Platform::Asset {
+    GRAVIK_OBJECT(BrelkSettings, Platform::Asset)
+
+public:
+    std::string attributionDevKey;
+    std::string attributionAppId;
+
+    template <class V> void Reflect(V& v) {
+        Base::Reflect(v);
+        v("attributionDevKey", attributionDevKey);
+        v("attributionAppId", attributionAppId);
+    }
+};
+
+/// The SDK constants (resource "BrelkConstants"): the least seconds between two full-screen ads
+/// at the SDK level and the banner's height in screen pixels.
+class ConfigurationConstants final : public Platform::Asset {
+    GRAVIK_OBJECT(ConfigurationConstants, Platform::Asset)
+
+public:
+    int InterstitialDelay = 30;
+    int BannerHeight = 200;
+
+    template <class V> void Reflect(V& v) {
+        Base::Reflect(v);
+        v("InterstitialDelay", InterstitialDelay);
+        v("BannerHeight", BannerHeight);
+    }
+};
+
+/// The SDK's root, one per engine, set up on first use: the analytics fan-out and the two
+/// configuration assets. A missing "BrelkSettings" leaves ConfigurationObject() null; a missing
+/// or unusable "BrelkConstants" gives the defaults (30 s, 200 px), with one warning for an
+/// unusable value.
+class BrelkInternal final : public Platform::EngineSubsystem {
+public:
+    explicit BrelkInternal(Platform::Engine& engine);
+
+    /// The current engine's root.
+    static BrelkInternal& Get();
+    static const BrelkSettings* ConfigurationObject() { return Get().settings.Get(); }
+    static const ConfigurationConstants& Constants() { return *Get().constants; }
+    static Analytics::AnalyticsManager& Analytics() { return Get().analytics; }
+
+private:
+    Analytics::AnalyticsManager analytics;
+    Platform::Ref<BrelkSettings> settings;
+    std::unique_ptr<ConfigurationConstants> constants;
+};
+
+} // namespace Brelk::Internal
