@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
 
     if (!StartupHooks::RunAll(engine)) {
         backend->Stop(engine);
-        return UsageError(StartupHooks::UsageError());
+        return StartupHooks::UsageErrorLogged() ? 2 : UsageError(StartupHooks::UsageError());
     }
     if (validate->count() > 0) {
         int code = Gravik::Levels::LevelValidator::RunCommand(engine, validateLevels);
@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
 
     Gravik::Levels::LevelResults levels;
     int frames = 0;
-    while (!engine.QuitRequested()) {
+    while (!engine.QuitRequested() && !engine.RunFailed()) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && engine.TimeData().unscaledTime >= options.seconds) {
             if (untilLevelEnd)
@@ -258,5 +258,6 @@ int main(int argc, char** argv) {
     Log::Message("Run ended: {} frames, {:.2f} s of game time, {} objects", frames, engine.TimeData().time,
                  engine.Objects().size());
     backend->Stop(engine);
-    return 0;
+    // A level that did not load or a screenshot not written has logged its line already.
+    return engine.RunFailed() ? 2 : 0;
 }

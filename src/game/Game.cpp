@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "core/TaskQueue.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
@@ -90,7 +91,9 @@ void Game::LoadLevel(Levels::LevelData& asset, bool autoUnload, std::function<vo
     });
     queue.AddTask([this, name, callback = std::move(callback)] {
         if (levelData && levelData->LoadFailed()) {
-            Log::Error("Game.LoadLevel: the level \"{}\" did not load; no level is loaded", name);
+            // The loader has logged the one line naming the file; the run cannot go on without it.
+            Log::Debug("Game.LoadLevel: the level \"{}\" did not load; no level is loaded", name);
+            Platform::Engine::Current().MarkRunFailed("level " + name + " did not load");
             levelData.reset();
         } else if (levelData) {
             Signals::Get<OnLevelLoadEnd>().Dispatch();

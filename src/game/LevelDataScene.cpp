@@ -43,7 +43,8 @@ void LevelDataScene::Load(std::function<void()> callback) {
                                                                            name](Platform::Scene* scene) {
             if (!self) return;
             if (!scene) {
-                Log::Error("Level: the level scene \"{}\" could not be loaded; the level will not start",
+                // The scene loader has named the file and the fault; this is its consequence.
+                Log::Debug("Level: the level scene \"{}\" could not be loaded; the level will not start",
                            name);
                 self->SetLoadFailed();
                 return;

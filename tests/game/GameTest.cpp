@@ -264,9 +264,8 @@ TEST_P(GameBrokenLevelTest, ALevelThatCannotLoadStillCallsBackAndLaterLoadsWork)
     game.LoadLevel(*broken, true, [&] { called = true; });
     EXPECT_TRUE(StepUntil([&] { return called; }));
     EXPECT_EQ(log.Count(LogLevel::Error, GetParam().error), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error,
-                        "Game.LoadLevel: the level \"" + std::string(broken->Name()) + "\" did not load"),
-              1);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << "one line for the root cause";
+    EXPECT_TRUE(GetEngine().RunFailed()) << "the application exits with code 2";
     EXPECT_EQ(game.GetLevelData(), nullptr);
     EXPECT_EQ(loadEnds, 1) << "no load end for a level that did not load";
 
@@ -281,7 +280,7 @@ TEST_P(GameBrokenLevelTest, ALevelThatCannotLoadStillCallsBackAndLaterLoadsWork)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GameBrokenLevelTest,
     ::testing::Values(BrokenLevel{"MissingScene", "resources/Missing.json",
-                                  "Level: the level scene \"Missing\" could not be loaded"},
+                                  "LoadScene: no scene named \"Missing\""},
                       BrokenLevel{"SceneWithoutLevel", "resources/Bare.json",
                                   "Level: the level scene \"Bare\" holds no active level component"}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -31,6 +31,10 @@ std::string& UsageErrorLine() {
     static std::string line;
     return line;
 }
+bool& UsageErrorWasLogged() {
+    static bool logged = false;
+    return logged;
+}
 
 // The headless backend: no window, a fixed frame time, nothing to show.
 class HeadlessBackend final : public Backend {
@@ -91,6 +95,7 @@ void StartupHooks::Add(int order, std::string name, std::function<void(Engine&)>
 
 bool StartupHooks::RunAll(Engine& engine) {
     UsageErrorLine().clear();
+    UsageErrorWasLogged() = false;
     for (auto& h : HookList()) {
         Log::Debug("Startup: {}", h.name);
         h.hook(engine);
@@ -102,6 +107,16 @@ bool StartupHooks::RunAll(Engine& engine) {
 void StartupHooks::ReportUsageError(std::string line) {
     if (UsageErrorLine().empty())
         UsageErrorLine() = line.empty() ? std::string("start-up failed") : std::move(line);
+}
+
+void StartupHooks::ReportContentError(std::string file) {
+    if (!UsageErrorLine().empty()) return;
+    UsageErrorLine() = file.empty() ? std::string("a content file is unusable") : std::move(file);
+    UsageErrorWasLogged() = true;
+}
+
+bool StartupHooks::UsageErrorLogged() {
+    return UsageErrorWasLogged();
 }
 
 const std::string& StartupHooks::UsageError() {

@@ -73,8 +73,14 @@ public:
     /// by an option): `line` is the one line the application prints. The first
     /// report of a run is kept.
     static void ReportUsageError(std::string line);
+    /// Called by a hook whose content file is unusable (malformed, or a field out of range) and
+    /// that has already logged the one line naming the file: RunAll stops and the application
+    /// exits with code 2 without a second line.
+    static void ReportContentError(std::string file);
     /// The usage error reported during the last RunAll, empty when none.
     static const std::string& UsageError();
+    /// True when that error's line was logged by the hook itself.
+    static bool UsageErrorLogged();
 };
 
 } // namespace Platform

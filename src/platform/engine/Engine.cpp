@@ -260,6 +260,11 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
         if (auto* c = static_cast<Component*>(Object::Resolve(id))) fn(*c);
 }
 
+void Engine::MarkRunFailed(std::string reason) {
+    if (reason.empty()) reason = "run failed";
+    if (runFailure.empty()) runFailure = std::move(reason);
+}
+
 void Engine::NotifyQuit() {
     if (quitNotified) return;
     quitNotified = true;

@@ -142,6 +142,12 @@ public:
     void NotifyQuit();
     bool QuitRequested() const { return quitRequested; }
     void RequestQuit() { quitRequested = true; }
+    /// A content or output error the run cannot recover from (a level scene that did not load, a
+    /// requested screenshot not written): the caller has logged its one line; the application's
+    /// loop stops after this frame and it exits with code 2. The first reason is kept.
+    void MarkRunFailed(std::string reason);
+    bool RunFailed() const { return !runFailure.empty(); }
+    const std::string& RunFailure() const { return runFailure; }
     bool Focused() const { return focused; }
     /// Raises OnApplicationFocus / OnApplicationPause on every component.
     void SetFocused(bool value);
@@ -259,6 +265,7 @@ private:
     std::uint64_t nextSerial = 1;
     int walkDepth = 0;
     bool quitRequested = false;
+    std::string runFailure;
     bool quitNotified = false;
     bool focused = true;
     bool shuttingDown = false;

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsLayers.h"
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -16,6 +17,11 @@ const bool layerNamesHook = (StartupHooks::Add(-5000, "PhysicsLayers",
                                                [](Engine&) {
                                                    if (const PhysicsLayers* l = PhysicsLayers::Load())
                                                        l->ApplyNames();
+                                                   else if (PhysicsLayers::Present())
+                                                       // The loader has named the file and the fault;
+                                                       // every prefab using a layer name would fail.
+                                                       StartupHooks::ReportContentError(
+                                                           Resources::PathFor(PhysicsLayers::resourceName));
                                                }),
                              true);
 } // namespace
@@ -48,6 +54,10 @@ void PhysicsLayers::ApplyMatrix(PhysicsWorld& world) const {
         }
         world.IgnoreLayerCollision(a, b, true);
     }
+}
+
+bool PhysicsLayers::Present() {
+    return Engine::Current().Assets().Exists(Resources::PathFor(resourceName));
 }
 
 const PhysicsLayers* PhysicsLayers::Load() {

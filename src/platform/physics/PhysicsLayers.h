@@ -39,6 +39,8 @@ public:
     void ApplyMatrix(PhysicsWorld& world) const;
     /// Loads the resource of the current engine (null, silently, when there is none).
     static const PhysicsLayers* Load();
+    /// True when the content holds the resource's file (loadable or not).
+    static bool Present();
 
     template <class V> void Reflect(V& v) {
         Asset::Reflect(v);

@@ -260,6 +260,8 @@ void SdlBackend::EndFrame(Engine& engine) {
         screenshotWritten = true;
         if (engine.Get<RenderSystem>().SaveScreenshot(screenshotPath))
             Log::Message("Screenshot written to {}", screenshotPath);
+        else
+            engine.MarkRunFailed("screenshot not written");
     }
     SDL_GL_SwapWindow(window);
 }
@@ -270,7 +272,15 @@ void SdlBackend::Stop(Engine& engine) {
         // The run ended by time or quit: draw the final state once more and keep it.
         screenshotWritten = true;
         renderer.Render(engine.ScreenData().width, engine.ScreenData().height);
-        if (renderer.SaveScreenshot(screenshotPath)) Log::Message("Screenshot written to {}", screenshotPath);
+        if (renderer.SaveScreenshot(screenshotPath))
+            Log::Message("Screenshot written to {}", screenshotPath);
+        else
+            engine.MarkRunFailed("screenshot not written");
+    }
+    if (!screenshotPath.empty() && !screenshotWritten) {
+        screenshotWritten = true;
+        Log::Error("Screenshot: no frame was drawn, cannot write '{}'", screenshotPath);
+        engine.MarkRunFailed("screenshot not written");
     }
     if (context) renderer.DetachGpu();
     if (context) SDL_GL_DeleteContext(context);
