@@ -14,6 +14,8 @@ at a distance from the start and a lateral place across the track (0 = left edge
     amplitude = 4                     # sideways swing of the bends
     bends = 2                         # half waves over the length
     slope = 0                         # height gained over the whole length
+    hills = 0                         # humps over the length (after the lead), each `height` high
+    height = 2
     lead = 20                         # straight run at the start before the bends
     [[sections]]
     at = 40                           # distance along the track
@@ -26,7 +28,16 @@ Kinds and their keys (all optional but `at`):
     giant     place, contents (opponents released when it is shot, 4), wake
     ally      place, count (1), guards (opponents in its lane just ahead of it, 1), guardWake
     obstacle  place, size ([w, h, d], default [3, 1.2, 1]), turn (degrees about up)
+    gate      place (centre of the gap), gap (3.5 units), depth (1): two blocks from the edges
+    row       count (5) opponents in a line across the track from `from` to `to` (0.15 to 0.85), wake, state
     goal      (at defaults to the track's end minus 4)
+
+Any section may repeat: `repeat = 3` and `every = 30` place copies 30 units apart; `place` may then
+be a list, taken in turn ([0.2, 0.8] alternates the sides).
+
+Blocks never stop a crowd running down the centre line for good (a block that both of the head's
+feelers see there holds it forever, and the level would never end): the generator refuses them, and
+a gate whose gap is narrower than the head.
 
 The output is deterministic: the same recipe gives the same files byte for byte, so `--check`
 regenerates every recipe in memory and fails when a committed level file differs.
@@ -149,6 +160,8 @@ def track_points(spec):
     bends = int(spec.get("bends", 2))
     slope = float(spec.get("slope", 0))
     lead = float(spec.get("lead", 20))
+    hills = int(spec.get("hills", 0))
+    height = float(spec.get("height", 2))
     if shape == "points":
         return [list(map(float, p)) for p in spec["points"]]
     count = max(3, int(total // 20) + 1)
@@ -169,7 +182,10 @@ def track_points(spec):
         # The first `lead` units run straight, so the crowd starts facing along the track.
         if z < lead:
             x = 0.0
-        points.append([round(x, 3), round(slope * f, 3), round(z, 3)])
+        y = slope * f
+        if hills > 0 and z > lead:
+            y += height * math.sin(math.pi * hills * (z - lead) / (total - lead)) ** 2
+        points.append([round(x, 3), round(y, 3), round(z, 3)])
     return points
 
 
@@ -283,7 +299,42 @@ def build(recipe):
         (parent_list if parent_list is not None else content["Opponents"]).append(obj)
         return oid
 
+    # Feelers of a head on the centre line, as a share of the width either side of it.
+    feeler = 0.6 * 1.0 / width
+
+    def block(at, place, size, turn=0.0):
+        left, right = place - size[0] / 2 / width, place + size[0] / 2 / width
+        if turn == 0 and left < 0.5 - feeler and right > 0.5 + feeler:
+            raise ValueError("%s: the block at %g covers the centre line: a crowd running down the middle "
+                             "would stop there for good" % (name, at))
+        counters["obstacle"] += 1
+        pos, yaw = track.place(at, place, width)
+        pos[1] += size[1] / 2
+        content["Obstacles"].append({
+            "id": ids(), "name": "Block %d" % counters["obstacle"], "layer": "Obstacle",
+            "position": vec(pos), "rotation": [0, round(yaw + turn, 3), 0],
+            "scale": vec(size),
+            "components": [
+                {"type": "Platform.MeshRenderer", "mesh": "Box", "materials": [material("ShowcaseObstacle")]},
+                {"type": "Platform.BoxCollider", "size": [1, 1, 1]},
+            ],
+        })
+
+    sections = []
     for section in recipe.get("sections", []):
+        repeat = int(section.get("repeat", 1))
+        every = float(section.get("every", 20))
+        places = section.get("place", 0.5)
+        places = places if isinstance(places, list) else [places]
+        for k in range(repeat):
+            copy = dict(section)
+            if "at" in section:
+                copy["at"] = float(section["at"]) + k * every
+            copy["place"] = float(places[k % len(places)])
+            sections.append(copy)
+    sections.sort(key=lambda sec: float(sec.get("at", goal_at)))
+
+    for section in sections:
         kind = section["kind"]
         at = float(section.get("at", goal_at))
         place = float(section.get("place", 0.5))
@@ -344,19 +395,28 @@ def build(recipe):
                                     "linkedOpponents": guard_ids}],
                 })
         elif kind == "obstacle":
-            counters["obstacle"] += 1
-            pos, yaw = track.place(at, place, width)
             size = [float(x) for x in section.get("size", [3, 1.2, 1])]
-            pos[1] += size[1] / 2
-            content["Obstacles"].append({
-                "id": ids(), "name": "Block %d" % counters["obstacle"], "layer": "Obstacle",
-                "position": vec(pos), "rotation": [0, round(yaw + float(section.get("turn", 0)), 3), 0],
-                "scale": vec(size),
-                "components": [
-                    {"type": "Platform.MeshRenderer", "mesh": "Box", "materials": [material("ShowcaseObstacle")]},
-                    {"type": "Platform.BoxCollider", "size": [1, 1, 1]},
-                ],
-            })
+            block(at, place, size, float(section.get("turn", 0)))
+        elif kind == "gate":
+            gap = float(section.get("gap", 3.5))
+            depth = float(section.get("depth", 1))
+            if gap < 2.6:
+                raise ValueError("%s: the gate at %g leaves %g units, narrower than the head" % (name, at, gap))
+            left_edge = place - gap / 2 / width
+            right_edge = place + gap / 2 / width
+            # Each block reaches half a unit past its edge of the track, so nothing slips round it.
+            if left_edge > 0:
+                w = left_edge * width + 0.5
+                block(at, left_edge - w / 2 / width, [w, 1.2, depth])
+            if right_edge < 1:
+                w = (1 - right_edge) * width + 0.5
+                block(at, right_edge + w / 2 / width, [w, 1.2, depth])
+        elif kind == "row":
+            count = int(section.get("count", 5))
+            a, b = float(section.get("from", 0.15)), float(section.get("to", 0.85))
+            for k in range(count):
+                f = 0.5 if count == 1 else k / (count - 1)
+                opponent(at, a + (b - a) * f, wake, section.get("state", "Idle"))
         elif kind == "goal":
             goal_at = at
         else:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "game/LevelDataDefault.h"
@@ -179,10 +180,16 @@ TEST_F(LevelProgressionTest, EmptyLoopsAndStepsLogAndFallBackToTheDefault) {
 TEST_F(LevelProgressionTest, TheGameProgressionLoadsFromContent) {
     auto* loaded = GetEngine().Assets().Load<LevelProgression>("resources/LevelProgression.json");
     ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(loaded->Loops().size(), 2u);
+    ASSERT_EQ(loaded->Loops().size(), 3u);
     ASSERT_NE(loaded->GetLevel(0), nullptr);
     EXPECT_EQ(loaded->GetLevel(0)->Name(), "Level01");
-    for (int i = 0; i < 30; ++i) {
+    // The first twenty numbers play the twenty levels in order; the last loop repeats the hard ones.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_NE(loaded->GetLevel(i), nullptr) << i;
+        EXPECT_EQ(loaded->GetLevel(i)->Name(), fmt::format("Level{:02}", i + 1));
+    }
+    EXPECT_EQ(loaded->Loops().back().LevelMin(), 20);
+    for (int i = 0; i < 60; ++i) {
         auto* level = dynamic_cast<LevelDataDefault*>(loaded->GetLevel(i));
         ASSERT_NE(level, nullptr) << i;
         EXPECT_TRUE(GetEngine().Assets().Exists("levels/" + level->SceneName() + ".scene.json")) << i;
