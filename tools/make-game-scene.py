@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes content/scenes/Game.scene.json, the game's first scene: the game object with its module,
 touch input, the main camera with the camera brain and the camera manager, the sun and lighting, the
-run's managers (bullets, opponents, movement validation, haptics) and the interface canvas with the
+run's managers (bullets, opponents, movement validation, haptics, sound) and the interface canvas with the
 menu manager and every game screen. The screens' layout is described here in a few lines each, so
 a change of layout is a change of this file followed by a run of it.
 
@@ -34,7 +34,8 @@ def scene():
                          "farClipPlane": 400},
                         {"type": "Platform.CameraBrain", "id": 9, "defaultBlend": {"style": 1, "time": 0.5}},
                         {"type": "BrelkTools.CameraManager.CameraManager", "camera": 8, "brain": 9,
-                         "defaultTransition": "cameras/DefaultTransition.json"}]},
+                         "defaultTransition": "cameras/DefaultTransition.json"},
+                        {"type": "Platform.AudioListener", "id": 16}]},
         {"id": 6, "name": "Sun", "position": [0, 10, 0], "rotation": [45, 55, 0],
          "components": [{"type": "Platform.Light", "id": 10, "color": [1, 0.97, 0.9, 1], "intensity": 0.8},
                         {"type": "Gravik.Levels.RenderSettings.ManagedLight", "light": 10}]},
@@ -53,6 +54,9 @@ def scene():
         {"id": 13, "name": "NimbEngine",
          "components": [{"type": "NimbEngines.NimbEngine", "setting": "resources/NimbEngineSetting.json"}]},
         {"id": 14, "name": "HapticManager", "components": [{"type": "Utils.HapticManager"}]},
+        {"id": 15, "name": "EasyAudio",
+         "components": [{"type": "BrelkTools.EasyAudios.EasyAudio", "audioListener": 16,
+                         "library": "sounds/Library.json"}]},
     ]
     screens = [{"id": 30 + i, "prefab": "prefabs/ui/%s.prefab.json" % name} for i, (_, name) in enumerate(SCREENS)]
     menu_list = {key: 30 + i for i, (key, _) in enumerate(SCREENS)}

@@ -8,6 +8,8 @@
 #include "input/TouchInputHandler.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
+#include "platform/ui/Button.h"
+#include "services/GameSounds.h"
 #include "ui/Background.h"
 #include "ui/MenuManager.h"
 
@@ -44,6 +46,9 @@ void GravikGameModule::GameStart() {
         curtain->Show(nullptr, false);
         curtain->SetBackgroundShown();
     }
+    Platform::Button::AnyClick().Add([] { Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Tap); },
+                                     this);
+    Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Music);
     StartQueue(true);
 }
 

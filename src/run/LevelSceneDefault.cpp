@@ -21,6 +21,7 @@
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
 #include "services/Analytics.h"
+#include "services/GameSounds.h"
 #include "ui/InGame.h"
 #include "ui/IntroSimple.h"
 #include "ui/MenuManager.h"
@@ -48,6 +49,7 @@ void LevelSceneDefault::GoToOutro() {
         return;
     }
     SetState(States::Outro);
+    Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Win);
 }
 
 void LevelSceneDefault::GoToEnd(EndTypes value) {
@@ -206,6 +208,7 @@ void LevelSceneDefault::OnEndStart() {
         event->PlayerPerformance("FingerOn", controller ? controller->FingerOnScreenPercent() : 0);
     }
     LogResult();
+    if (EndType() == EndTypes::Lose) Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Lose);
 
     if (endQueue) endQueue->Destroy();
     endQueue = std::make_unique<TaskQueue>();

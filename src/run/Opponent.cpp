@@ -19,6 +19,7 @@
 #include "run/OpponentManager.h"
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
+#include "services/GameSounds.h"
 #include "services/HapticManager.h"
 
 namespace Gravik::Opponents {
@@ -191,6 +192,7 @@ void Opponent::Shoot() {
     if (state == States::Dead) return;
     OnShoot();
     Haptic(false);
+    Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Hit);
     if (const NimbGame::Games::Setting* s = GameSetting())
         if (BrelkTools::CameraManager::Shake* shake = s->ShakeShootOpponent()) shake->Play();
 }
@@ -199,6 +201,7 @@ void Opponent::Explode() {
     if (state == States::Dead) return;
     OnExplode();
     Haptic(true);
+    Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Explosion);
     if (const NimbGame::Games::Setting* s = GameSetting())
         if (BrelkTools::CameraManager::Shake* shake = s->ShakeExplodeOpponent()) shake->Play();
 }

@@ -18,6 +18,7 @@
 #include "run/Opponent.h"
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
+#include "services/GameSounds.h"
 
 namespace Gravik::Games {
 
@@ -173,6 +174,7 @@ void PlayerVisual::InDanger_Update() {
         return;
     }
     controller->PlayerVisualJoin(*this);
+    Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Join);
     UpdateRandomXPosition();
 }
 
@@ -219,6 +221,7 @@ void PlayerVisual::Shoot() {
         Vec3 world = muzzle ? muzzle->TransformPoint(point) : GetTransform().TransformPoint(point);
         bullets->Shoot(power->BulletType(), world, Quat(1, 0, 0, 0));
     }
+    Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Shoot);
 }
 
 void PlayerVisual::ContactSweep() {

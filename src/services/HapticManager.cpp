@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/Game.h"
 #include "platform/engine/Serialization.h"
 #include "platform/sdk/SdkServices.h"
 #include "presentation/NimbTime.h"
@@ -26,7 +27,18 @@ void HapticManager::Reset() {
     nextUpdate = -std::numeric_limits<float>::infinity();
 }
 
+bool HapticManager::VibrationAllowed() {
+    NimbGame::Games::Game* game = NimbGame::Games::Game::Instance();
+    return !game || game->GetPlayerSetting().VibratorEnabled();
+}
+
 void HapticManager::Update() {
+    // With the player's vibration switch off nothing plays, and what was asked meanwhile is
+    // dropped rather than felt late when the switch comes back on.
+    if (!VibrationAllowed()) {
+        lastLight = lastMedium = lastHeavy = -std::numeric_limits<float>::infinity();
+        return;
+    }
     const float t = NimbTime::Current();
     Platform::Sdk::ImpactStyle style;
     if (t <= lastHeavy + buffer)

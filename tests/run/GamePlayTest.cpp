@@ -2,6 +2,7 @@
 // shipped game scene, levels, prefabs and input scripts.
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,10 +11,13 @@
 
 #include "game/Game.h"
 #include "game/LevelData.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/HeadlessAudioOutput.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Files.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/sdk/SdkServices.h"
 #include "run/BulletManager.h"
 #include "run/LevelResults.h"
 #include "run/LevelSceneDefault.h"
@@ -95,7 +99,21 @@ protected:
         bool winShown = false, failShown = false, curtainAfterEnd = false;
         std::string progressAtEnd = "unset";
         std::string nextLevel;
+        std::map<std::string, int> sounds; ///< clips started, by path
+        float loudest = 0;                 ///< the highest volume the output was given
     };
+
+    /// Counts what the silent output was asked to play since the last call, then forgets it.
+    static void CollectSounds(Watched& w) {
+        HeadlessAudioOutput* output = Engine::Current().Get<AudioSystem>().Headless();
+        if (!output) return;
+        for (const HeadlessAudioOutput::Call& call : output->Calls()) {
+            if (call.op == HeadlessAudioOutput::Op::Play) ++w.sounds[call.clip];
+            if (call.op == HeadlessAudioOutput::Op::Play || call.op == HeadlessAudioOutput::Op::Volume)
+                w.loudest = std::max(w.loudest, call.volume);
+        }
+        output->ClearCalls();
+    }
 
     Watched PlayLevel01(const std::string& script) {
         Watched w;
@@ -111,6 +129,7 @@ protected:
         bool done = StepUntil([&] { return levels.NextLevelReady(); }, 200,
                               [&] {
                                   w.maxCrowd = std::max(w.maxCrowd, Crowd());
+                                  CollectSounds(w);
                                   if (auto* bullets = Gravik::Bullets::BulletManager::Instance())
                                       w.maxBullets =
                                           std::max(w.maxBullets, static_cast<int>(bullets->Bullets().size()));
@@ -198,6 +217,31 @@ TEST_F(GamePlayTest, TheSameScriptPlaysTheSameRunTwice) {
     EXPECT_EQ(first.results[0].killedPercent, second.results[0].killedPercent);
     EXPECT_EQ(first.results[0].score, second.results[0].score);
     EXPECT_FLOAT_EQ(first.results[0].seconds, second.results[0].seconds);
+}
+
+TEST_F(GamePlayTest, TheRunIsHeardThroughTheGamesSounds) {
+    Watched won = PlayLevel01("Level01Win.json");
+    for (const char* clip : {"sounds/MusicLoop.ogg", "sounds/Shoot.wav", "sounds/Hit.wav", "sounds/Join.wav"})
+        EXPECT_GT(won.sounds[clip], 0) << clip;
+    EXPECT_EQ(won.sounds["sounds/MusicLoop.ogg"], 1) << "the music loops from the start";
+    EXPECT_EQ(won.sounds["sounds/Win.wav"], 1);
+    EXPECT_EQ(won.sounds["sounds/Lose.wav"], 0);
+    EXPECT_GT(won.loudest, 0.0f);
+    std::filesystem::remove(dataDir.File("DefaultPlayerProgress.save"));
+    Watched lost = PlayLevel01("Level01Lose.json");
+    EXPECT_GT(lost.sounds["sounds/Explosion.wav"], 0) << "opponents ran into the crowd";
+    EXPECT_EQ(lost.sounds["sounds/Lose.wav"], 1);
+    EXPECT_EQ(lost.sounds["sounds/Win.wav"], 0);
+}
+
+TEST_F(GamePlayTest, WithTheSoundSwitchOffNothingIsHeard) {
+    ASSERT_TRUE(Files::WriteAtomic(dataDir.File("DefaultPlayerSetting.save"),
+                                   R"({"soundEnabled":false,"vibratorEnabled":false})"));
+    Watched w = PlayLevel01("Level01Win.json");
+    ASSERT_EQ(w.results.size(), 1u);
+    EXPECT_GT(w.sounds["sounds/Shoot.wav"], 0) << "the sounds still run, silently";
+    EXPECT_EQ(w.loudest, 0.0f);
+    EXPECT_EQ(Platform::Sdk::SdkServices::Current().Haptics().Count(), 0u) << "and nothing vibrates";
 }
 
 } // namespace

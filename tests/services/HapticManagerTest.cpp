@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AutoCreatedServices.h"
+#include "game/Game.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/SdkServices.h"
 #include "presentation/NimbTime.h"
@@ -82,6 +83,26 @@ TEST_F(HapticManagerTest, StoppedGameTimePlaysAtMostOnePulse) {
         Step();
     }
     EXPECT_EQ(Device().Count(), 1u);
+}
+
+TEST_F(HapticManagerTest, ThePlayersVibrationSwitchStopsEveryPulse) {
+    auto& game = Make("Game").AddComponent<NimbGame::Games::Game>();
+    game.GetPlayerSetting().SetVibratorEnabled(false);
+    for (int i = 0; i < 30; ++i) {
+        manager->HeavyImpact();
+        Step();
+    }
+    EXPECT_EQ(Device().Count(), 0u);
+    // What was asked while off is not felt once the switch is back on.
+    manager->LightImpact();
+    Step();
+    game.GetPlayerSetting().SetVibratorEnabled(true);
+    Step(10);
+    EXPECT_EQ(Device().Count(), 0u);
+    manager->MediumImpact();
+    Step();
+    ASSERT_EQ(Device().Count(), 1u);
+    EXPECT_EQ(Device().Recent(0).style, ImpactStyle::Medium);
 }
 
 } // namespace

@@ -81,6 +81,10 @@ bool AudioSource::IsPlaying() const {
                        [this](const Shot& s) { return system->IsPlaying(s.voice); });
 }
 
+float AudioSource::HeardVolume() const {
+    return system && system->IsPlaying(voice) ? system->OutputVolume(voice) : 0.0f;
+}
+
 void AudioSource::ApplyVolume() {
     if (!system) return;
     system->SetVolume(voice, Effective(1));

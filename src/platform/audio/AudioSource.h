@@ -54,6 +54,9 @@ public:
     void FadeOut(float seconds);
     /// True while any sound of this source plays (until its clip's length has passed).
     bool IsPlaying() const;
+    /// The volume the output plays this source's own sound at now (its fades and the listener
+    /// included); 0 when it does not play.
+    float HeardVolume() const;
 
     AudioClip* Clip() const { return clip.Get(); }
     void SetClip(AudioClip* value) { clip = Ref<AudioClip>(value); }

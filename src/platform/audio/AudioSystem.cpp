@@ -145,6 +145,11 @@ bool AudioSystem::IsPlaying(VoiceHandle h) const {
     return Find(h) && output->IsPlaying(h.index);
 }
 
+float AudioSystem::OutputVolume(VoiceHandle h) const {
+    const Voice* v = Find(h);
+    return v ? std::clamp(v->volume * v->fade * listenerVolume, 0.0f, 1.0f) : 0.0f;
+}
+
 void AudioSystem::SetListenerVolume(float volume) {
     if (!std::isfinite(volume)) return;
     listenerVolume = std::clamp(volume, 0.0f, 1.0f);

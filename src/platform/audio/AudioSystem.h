@@ -58,6 +58,9 @@ public:
     /// Fades the voice to silence over `seconds` (real time), then stops and releases it.
     void FadeOut(VoiceHandle voice, float seconds);
     bool IsPlaying(VoiceHandle voice) const;
+    /// The volume the output plays the voice at (source volume × fade × listener), 0 for a stale
+    /// handle.
+    float OutputVolume(VoiceHandle voice) const;
 
     /// The listener's master volume, 0..1 (clamped), applied to every voice at once.
     float ListenerVolume() const { return listenerVolume; }

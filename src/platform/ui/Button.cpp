@@ -108,8 +108,14 @@ void Button::OnPointerUp(const PointerEventData&) {
     Refresh(false);
 }
 
+Event<>& Button::AnyClick() {
+    static Event<> anyClick;
+    return anyClick;
+}
+
 void Button::OnPointerClick(const PointerEventData&) {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    AnyClick().Invoke();
     onClick.Invoke();
 }
 

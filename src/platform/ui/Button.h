@@ -57,6 +57,8 @@ public:
 
     /// Raised on a click while interactable; bindable in the scene ("onClick": {"calls": [...]}).
     SceneEvent<> onClick;
+    /// Raised by every button's click, just before its own onClick (the interface's click sound).
+    static Event<>& AnyClick();
 
     void Awake() override;
     void OnEnable() override;
