@@ -433,6 +433,11 @@ def build(recipe):
                     "rotation": [0, round(next_yaw, 3), 0]})
     objects.append({"id": ids(), "name": "Editor Camera", "tag": "LevelSceneEditor", "position": [0, 30, -20],
                     "rotation": [45, 0, 0]})
+    # The level's look (sky, ambient, fog, the sun), applied when the level starts.
+    if "look" in recipe:
+        objects.append({"id": ids(), "name": "RenderSetting",
+                        "components": [{"type": "BrelkTools.RenderSettings.RenderSetting",
+                                        "renderSettingsData": recipe["look"]}]})
 
     # The level's own component goes first, on the root.
     objects.insert(0, {

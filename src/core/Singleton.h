@@ -128,7 +128,10 @@ private:
             DestroyPer(live, attribute.destroy);
             registered.Reset();
         }
-        T* found = Platform::FindObjectOfType<T>();
+        // The instance waking is the one to keep; a search could hand back the instance just
+        // replaced, which is only on its way out.
+        T* found = candidate && !candidate->IsDestroying() ? candidate : Platform::FindObjectOfType<T>();
+        if (found && found->IsDestroying()) found = nullptr;
         if (!found && (forcing || attribute.autoCreate == AutoCreateMode::Enable)) {
             Platform::GameObject& go =
                 target ? *target : Platform::GameObject::Create(T::StaticType().fullName);

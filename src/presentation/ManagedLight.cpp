@@ -1,4 +1,4 @@
-#include "run/ManagedLight.h"
+#include "presentation/ManagedLight.h"
 
 #include "platform/engine/Serialization.h"
 

@@ -5,9 +5,11 @@
 
 namespace Gravik::Levels::RenderSettings {
 
-/// The level's main light, for the render settings. One per level scene: the newest level's light
-/// replaces an older one (two levels exist at once during a transition), it dies with its level
-/// and none is ever made on demand.
+/// The level's main light, for the render settings. One per level: the newest one to wake replaces
+/// an older one (two levels exist at once during a transition, and the new level's light must
+/// win), it stays in its own scene and dies with its level, and none is ever made on demand. A
+/// persistent first-wins instance would drag the old level's root into the persistent scene and
+/// light the new level with the old level's light.
 class ManagedLight final : public BrelkTools::Core::DesignPatterns::Singleton<ManagedLight> {
     GRAVIK_OBJECT(ManagedLight, BrelkTools::Core::DesignPatterns::Singleton<ManagedLight>)
 
