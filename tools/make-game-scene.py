@@ -58,6 +58,24 @@ def scene():
          "components": [{"type": "BrelkTools.EasyAudios.EasyAudio", "audioListener": 16,
                          "library": "sounds/Library.json"}]},
     ]
+    # The back key's pause: time stands still under a dimmed screen until a tap.
+    objects.append({"id": 17, "name": "BackKey", "components": [{"type": "Gravik.Games.BackKeyPause", "overlay": 60}]})
+    pause_overlay = {"id": 60, "name": "PauseOverlay", "active": False,
+                     "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                     "sizeDelta": [0, 0]},
+                                    {"type": "Platform.Image", "color": [0.05, 0.06, 0.1, 0.6]}],
+                     "children": [{"id": 61, "name": "Title",
+                                   "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0.5],
+                                                   "anchorMax": [1, 0.5], "sizeDelta": [0, 200],
+                                                   "anchoredPosition": [0, 80]},
+                                                  {"type": "Platform.Text", "text": "Paused", "fontSize": 110,
+                                                   "color": [1, 1, 1, 1]}]},
+                                  {"id": 62, "name": "Hint",
+                                   "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0.5],
+                                                   "anchorMax": [1, 0.5], "sizeDelta": [0, 120],
+                                                   "anchoredPosition": [0, -70]},
+                                                  {"type": "Platform.Text", "text": "Tap to go on - back again to leave",
+                                                   "fontSize": 46, "color": [0.9, 0.92, 1, 1]}]}]}
     screens = [{"id": 30 + i, "prefab": "prefabs/ui/%s.prefab.json" % name} for i, (_, name) in enumerate(SCREENS)]
     menu_list = {key: 30 + i for i, (key, _) in enumerate(SCREENS)}
     objects.append({"id": 20, "name": "Interface",
@@ -68,7 +86,7 @@ def scene():
                                    {"type": "Platform.GraphicRaycaster"},
                                    {"type": "BrelkTools.Menus.MenuManager", "transitionIn": "menus/FadeIn.json",
                                     "transitionOut": "menus/FadeOut.json", "menuList": menu_list}],
-                    "children": screens})
+                    "children": screens + [pause_overlay]})
     return {"objects": objects}
 
 

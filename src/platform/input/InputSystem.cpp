@@ -59,6 +59,10 @@ void InputSystem::FeedMouseWheel(float dx, float dy) {
     queue.push_back({RawKind::MouseWheel, TouchPhase::Moved, false, 0, mouseRawId, {dx, dy}});
 }
 
+void InputSystem::FeedBackKey() {
+    queue.push_back({RawKind::BackKey, TouchPhase::Began, true, 0, 0, {0, 0}});
+}
+
 void InputSystem::CancelAll() {
     for (const Slot& s : slots)
         if (s.used && s.live) FeedFinger(s.rawId, TouchPhase::Canceled, s.position.x, s.position.y);
@@ -178,6 +182,7 @@ void InputSystem::Update() {
     mouseDown = {};
     mouseUp = {};
     mouseScrollAccum = Vec2(0);
+    backKeyPresses = 0;
     // Events fed while these are applied (none today) wait for the next frame.
     std::swap(queue, working);
     queue.clear();
@@ -207,6 +212,9 @@ void InputSystem::Update() {
             break;
         case RawKind::MouseWheel:
             mouseScrollAccum += e.value;
+            break;
+        case RawKind::BackKey:
+            ++backKeyPresses;
             break;
         }
     }
@@ -270,6 +278,10 @@ bool Input::GetMouseButtonDown(int button) {
 }
 bool Input::GetMouseButtonUp(int button) {
     return Engine::Current().Get<InputSystem>().GetMouseButtonUp(button);
+}
+
+bool Input::GetBackKeyDown() {
+    return Engine::Current().Get<InputSystem>().GetBackKeyDown();
 }
 
 } // namespace Platform

@@ -25,6 +25,7 @@ namespace Platform {
 ///     mouse (button 0 left, 1 right, 2 middle). While mouse-as-finger is on (the default), the
 ///     left button is also a finger (raw id `mouseRawId`), finger 0 when no other finger is down.
 ///   - CancelAll(): every finger down is canceled (focus lost, window closed).
+///   - FeedBackKey(): the phone's back key (Escape on a desktop), pressed once.
 ///
 /// Rules of the touch list:
 ///   - a finger id is the lowest slot free when the finger went down; it is reused only from the
@@ -52,6 +53,10 @@ public:
     void FeedMouseButton(int button, bool down, float x, float y);
     void FeedMouseWheel(float dx, float dy);
     void CancelAll();
+    void FeedBackKey();
+    /// How many times the back key went down this frame (0 on most frames).
+    int BackKeyPresses() const { return backKeyPresses; }
+    bool GetBackKeyDown() const { return backKeyPresses > 0; }
     /// Whether a mouse is connected (the backend says so; false headless).
     void SetMousePresent(bool present) { mousePresent = present; }
     /// Whether the left mouse button acts as a finger (on by default; a backend whose device has a
@@ -97,7 +102,7 @@ public:
     float MultiTapDistance() const;
 
 private:
-    enum class RawKind : std::uint8_t { Finger, MouseMove, MouseButton, MouseWheel };
+    enum class RawKind : std::uint8_t { Finger, MouseMove, MouseButton, MouseWheel, BackKey };
     struct RawEvent {
         RawKind kind;
         TouchPhase phase;
@@ -135,6 +140,7 @@ private:
     bool mouseAsFinger = true;
     bool cursorLocked = false;
     bool warnedFull = false;
+    int backKeyPresses = 0;
 
     double lastTapTime = -1e9;
     Vec2 lastTapPosition{0};
@@ -154,6 +160,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    /// The back key (Escape on a desktop) went down this frame.
+    static bool GetBackKeyDown();
 };
 
 } // namespace Platform

@@ -51,6 +51,26 @@ TEST_F(SdlBackendTest, FocusAndQuitReachTheEngine) {
     EXPECT_TRUE(GetEngine().QuitRequested());
 }
 
+TEST_F(SdlBackendTest, EscapeAndTheBackKeyArePressesOfTheBackKey) {
+    auto key = [&](SDL_Keycode code, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(backend->Window());
+        e.key.repeat = repeat;
+        e.key.keysym.sym = code;
+        return e;
+    };
+    EXPECT_TRUE(backend->HandleEvent(GetEngine(), key(SDLK_ESCAPE, 0)));
+    EXPECT_TRUE(backend->HandleEvent(GetEngine(), key(SDLK_ESCAPE, 1))) << "a held key repeats nothing";
+    EXPECT_TRUE(backend->HandleEvent(GetEngine(), key(SDLK_a, 0)));
+    GetEngine().RunFrames(1);
+    EXPECT_EQ(GetEngine().Get<InputSystem>().BackKeyPresses(), 1);
+    EXPECT_TRUE(backend->HandleEvent(GetEngine(), key(SDLK_AC_BACK, 0)));
+    GetEngine().RunFrames(1);
+    EXPECT_EQ(GetEngine().Get<InputSystem>().BackKeyPresses(), 1);
+    EXPECT_FALSE(GetEngine().QuitRequested()) << "the game decides what the back key does";
+}
+
 TEST_F(SdlBackendTest, MouseEventsBecomeFingerZero) {
     // Window points from the top-left; the window is 180 x 320 pixels.
     auto mouse = [&](Uint32 type, int x, int y) {

@@ -211,4 +211,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "entry 1 (/0/x): expected a number of pixels"},
         BadScript{R"([{"time": 1e400, "finger": 0, "phase": "Began", "x": 1, "y": 2}])", "not valid JSON"}));
 
+TEST_F(InputSystemTest, BackKeyPressesCountInTheFrameAfterTheyAreFed) {
+    In().FeedBackKey();
+    EXPECT_FALSE(In().GetBackKeyDown()) << "fed between frames, seen at the next Input stage";
+    Step();
+    EXPECT_TRUE(In().GetBackKeyDown());
+    EXPECT_EQ(In().BackKeyPresses(), 1);
+    Step();
+    EXPECT_FALSE(In().GetBackKeyDown());
+    In().FeedBackKey();
+    In().FeedBackKey();
+    Step();
+    EXPECT_EQ(In().BackKeyPresses(), 2);
+    EXPECT_EQ(In().TouchCount(), 0) << "the back key is no finger";
+}
+
 } // namespace

@@ -236,6 +236,12 @@ bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
         engine.Get<InputSystem>().FeedFinger(raw, phase, x, y);
         return true;
     }
+    case SDL_KEYDOWN:
+        // Escape is the desktop's back key; a key held down repeats nothing.
+        if (!event.key.repeat &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+            engine.Get<InputSystem>().FeedBackKey();
+        return true;
     case SDL_APP_DIDENTERFOREGROUND:
         if (!engine.Focused()) engine.SetFocused(true);
         return true;

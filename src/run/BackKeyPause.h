@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace Gravik::Games {
+
+/// The phone's back key (Escape on a desktop): the first press pauses the game (time stands still,
+/// sounds hold, `overlay` shows), a tap goes on where it stopped, and a second press while paused
+/// leaves the game. Leaving asks the application to quit: it ends its run loop and every
+/// component hears OnApplicationQuit, so nothing is cut short; the progress was saved with the
+/// last won level and stays as it is.
+class BackKeyPause final : public Platform::Behaviour {
+    GRAVIK_OBJECT(BackKeyPause, Platform::Behaviour)
+
+public:
+    /// Shown while paused (may be empty).
+    Platform::Ref<Platform::GameObject> overlay;
+
+    template <class V> void Reflect(V& v) {
+        Behaviour::Reflect(v);
+        v("overlay", overlay);
+    }
+
+    bool Paused() const { return paused; }
+    void Pause();
+    void Resume();
+    /// Quits the application (from pause or not).
+    void Leave();
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    bool paused = false;
+    float timeScaleBefore = 1;
+};
+
+} // namespace Gravik::Games
