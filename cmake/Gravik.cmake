@@ -13,6 +13,9 @@ target_compile_definitions(gravik_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENAB
 if(GRAVIK_WARNINGS_AS_ERRORS)
   target_compile_options(gravik_options INTERFACE -Werror)
 endif()
+# The game's own sources (not tests, benchmarks or fuzz targets) also keep a hidden virtual and a
+# narrowing implicit conversion out. GCC's -Wconversion is the one these sources are clean under.
+set(GRAVIK_SOURCE_WARNINGS -Woverloaded-virtual $<$<CXX_COMPILER_ID:GNU>:-Wconversion>)
 # GCC's and clang's "undefined" leave float-cast-overflow out: a double too large for an integer
 # field would go unseen.
 set(GRAVIK_SANITIZERS address,undefined,float-cast-overflow)
@@ -43,6 +46,7 @@ function(gravik_library name)
   add_library(gravik_${name} STATIC ${sources})
   target_include_directories(gravik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(gravik_${name} PUBLIC gravik_options ${ARG_DEPS})
+  target_compile_options(gravik_${name} PRIVATE ${GRAVIK_SOURCE_WARNINGS})
   set_property(GLOBAL APPEND PROPERTY GRAVIK_LIBRARIES gravik_${name})
   set_property(GLOBAL PROPERTY GRAVIK_DEPS_gravik_${name} "${ARG_DEPS}")
   gravik_check_headers(gravik_${name})

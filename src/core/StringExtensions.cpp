@@ -117,7 +117,8 @@ Platform::Color ColorExtensions::HexToColor(const std::string& hex) {
         Platform::Log::Warning("ColorExtensions.HexToColor: \"{}\" is not rrggbb hex, using black", hex);
         return Platform::Color::Black();
     }
-    return {channel[0] / 255.0f, channel[1] / 255.0f, channel[2] / 255.0f, 1.0f};
+    return {static_cast<float>(channel[0]) / 255.0f, static_cast<float>(channel[1]) / 255.0f,
+            static_cast<float>(channel[2]) / 255.0f, 1.0f};
 }
 
 } // namespace BrelkTools::Core::Extensions

@@ -48,8 +48,8 @@ RenderSystem::RenderSystem(Engine& e) : engine(e), renderers(&Renderer::drawInde
     visibilityHook = engine.AddHook(EngineStage::Render, HookOrder::Visibility, [this] {
         if (gpu) return;
         const ScreenState& screen = engine.ScreenData();
-        UpdateVisibility(
-            ResolveView(screen.height > 0 ? static_cast<float>(screen.width) / screen.height : 1.0f));
+        UpdateVisibility(ResolveView(
+            screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f));
     });
 }
 

@@ -44,7 +44,8 @@ float Tween::Elapsed(bool includeLoops) const {
     TweenData* e = Data(*this);
     if (!e) return 0;
     double t = std::max(0.0, e->elapsed - e->delay);
-    if (!includeLoops && e->duration > 0) t = e->complete ? e->duration : t - e->completedLoops * e->duration;
+    if (!includeLoops && e->duration > 0)
+        t = e->complete ? e->duration : t - static_cast<double>(e->completedLoops) * e->duration;
     return static_cast<float>(t);
 }
 float Tween::Duration(bool includeLoops) const {
@@ -52,7 +53,7 @@ float Tween::Duration(bool includeLoops) const {
     if (!e) return 0;
     if (!includeLoops) return e->duration;
     if (e->loops < 0) return std::numeric_limits<float>::infinity();
-    return e->duration * std::max(e->loops, 1);
+    return e->duration * static_cast<float>(std::max(e->loops, 1));
 }
 float Tween::ElapsedPercentage(bool includeLoops) const {
     float d = Duration(includeLoops);
