@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "cameras/ManagedCamera.h"
 #include "game/LevelDataScene.h"
 #include "game/LevelProgression.h"
 #include "game/Setting.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/Serialization.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
+#include "platform/rig/VirtualCameraBase.h"
 #include "platform/spline/Spline.h"
 #include "run/InteractableFinal.h"
 #include "run/InteractableOpponent.h"
@@ -219,6 +221,27 @@ private:
         for (Platform::Transform* child : object.GetTransform().Children()) Collect(child->GetGameObject());
     }
 
+    // A managed camera the camera brain can follow: its rig camera set, or one on its own object
+    // (it finds that one when it wakes).
+    void CheckCamera(const GameObject* owner, const char* role) {
+        if (!owner) return;
+        auto* managed = owner->GetComponent<BrelkTools::CameraManager::ManagedCamera>();
+        if (!managed) return;
+        if (!Fields(*managed).Ref("rigCamera") && !owner->GetComponent<Platform::VirtualCameraBase>())
+            Add(owner, "rigCamera",
+                fmt::format("not set and no virtual camera on its object: the {} shows nothing", role));
+    }
+
+    // What a runner needs once it is in the crowd: its gun, its way of shooting and its animator.
+    void CheckRunner(const Games::PlayerVisual& runner) {
+        Fields fields(runner);
+        const GameObject& owner = runner.GetGameObject();
+        if (!fields.Ref("playerPowerShoot"))
+            Add(&owner, "playerPowerShoot", "not set: the runner cannot shoot");
+        if (!fields.Ref("shootTransform")) Add(&owner, "shootTransform", "not set: the runner cannot shoot");
+        if (!fields.Ref("animator")) Add(&owner, "animator", "not set");
+    }
+
     Games::PlayerController* CheckLevelScene() {
         std::vector<LevelSceneDefault*> scenes = All<LevelSceneDefault>();
         if (scenes.empty()) {
@@ -230,6 +253,8 @@ private:
         Fields fields(*levelScene);
         for (const char* name : {"spline", "playerController", "playerFollowCamera", "deathCamera"})
             if (!fields.Ref(name)) Add(&owner, name, "not set");
+        for (const char* name : {"playerFollowCamera", "deathCamera"})
+            CheckCamera(OwnerOf(fields.Ref(name)), name);
         track = fields.RefAs<Platform::Spline>("spline");
         width = fields.Float("splineWidth", 0);
         return fields.RefAs<Games::PlayerController>("playerController");
@@ -410,6 +435,7 @@ private:
 
     void CheckAllies() {
         for (Games::PlayerVisual* ally : All<Games::PlayerVisual>()) {
+            CheckRunner(*ally);
             Fields fields(*ally);
             std::vector<const Object*> linked = fields.RefList("linkedOpponents");
             for (std::size_t i = 0; i < linked.size(); ++i) {
@@ -436,6 +462,7 @@ private:
             Fields fields(*goal);
             for (const char* name : {"playerPoint", "allyPoint", "doorCamera"})
                 if (!fields.Ref(name)) Add(&owner, name, "not set");
+            CheckCamera(OwnerOf(fields.Ref("doorCamera")), "door camera");
             const GameObject* volume = OwnerOf(fields.Ref("triggerInteractableGameObject"));
             if (!volume) {
                 Add(&owner, "triggerInteractableGameObject", "not set: the crowd runs through the goal");

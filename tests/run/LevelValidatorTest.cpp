@@ -155,6 +155,13 @@ const BrokenRule brokenRules[] = {
          ComponentOf(s, "Level", "Gravik.Levels.LevelSceneDefault")["playerFollowCamera"] = nullptr;
      },
      "Level", "playerFollowCamera"},
+    {"DeathCameraWithoutRig",
+     [](OrderedJson& s) {
+         OrderedJson& components = Named(s, "DeathCamera")["components"];
+         components.erase(components.begin());
+         components[0]["rigCamera"] = nullptr;
+     },
+     "DeathCamera", "rigCamera"},
     {"HeadSphereUnset",
      [](OrderedJson& s) {
          ComponentOf(s, "PlayerController", "Gravik.Games.PlayerController")["sphereCollider"] = nullptr;
@@ -207,6 +214,11 @@ const BrokenRule brokenRules[] = {
          ComponentOf(s, "Ally 1", "Gravik.Games.PlayerVisual")["linkedOpponents"] = {nullptr};
      },
      "Allies/Ally 1", "linkedOpponents"},
+    {"AllyWithoutGun",
+     [](OrderedJson& s) {
+         ComponentOf(s, "Ally 1", "Gravik.Games.PlayerVisual")["shootTransform"] = nullptr;
+     },
+     "Allies/Ally 1", "shootTransform"},
     {"NoGoal",
      [](OrderedJson& s) {
          auto& objects = s["objects"];
