@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Assets.h"
+#include "platform/engine/Backend.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
@@ -131,6 +135,48 @@ TEST_F(BubbleTest, MissingPartsAreSkipped) {
     Step(10);
     EXPECT_TRUE(lone.ActiveSelf());
     EXPECT_FLOAT_EQ(lone.GetTransform().LocalScale().x, 1);
+}
+
+// The crowd member's bubble is a panel in the world over its head, facing the camera: popping it in
+// and out scales its body, never the panel.
+class CrowdMemberBubbleTest : public Testing::EngineTest {
+protected:
+    CrowdMemberBubbleTest() { StartupHooks::RunAll(GetEngine()); }
+};
+
+TEST_F(CrowdMemberBubbleTest, IsAWorldPanelOverTheHeadSayingHelp) {
+    Engine& engine = GetEngine();
+    GameObject* templ = engine.Assets().LoadPrefab("prefabs/CrowdMember.prefab.json");
+    ASSERT_NE(templ, nullptr);
+    GameObject& member = Instantiate(*templ, nullptr, Vec3(0, 0, 10));
+    engine.RunFrames(1);
+    Bubble* bubble = member.GetComponentInChildren<Bubble>(true);
+    ASSERT_NE(bubble, nullptr);
+    auto* panel = bubble->GetGameObject().GetComponent<Canvas>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsWorldSpace());
+    EXPECT_TRUE(panel->FaceCamera());
+    Vec3 scale = panel->GetTransform().LocalScale();
+
+    bubble->Show(0);
+    engine.RunFrames(1);
+    EXPECT_GT(panel->GetTransform().Position().y, 1.8f);
+    std::vector<CanvasDrawItem> items;
+    std::vector<WorldCanvasSpan> spans;
+    engine.Get<CanvasSystem>().BuildWorldDrawList(items, spans);
+    ASSERT_EQ(spans.size(), 1u);
+    int shapes = 0;
+    std::string text;
+    for (const CanvasDrawItem& item : items) {
+        if (item.kind == CanvasDrawKind::Shape) ++shapes;
+        if (item.kind == CanvasDrawKind::Text) text = std::string(item.text);
+    }
+    EXPECT_EQ(shapes, 2);
+    EXPECT_EQ(text, "Help");
+    bubble->Hide(0.25f);
+    engine.RunFrames(30);
+    EXPECT_FALSE(bubble->GetGameObject().ActiveSelf());
+    EXPECT_EQ(panel->GetTransform().LocalScale(), scale);
 }
 
 } // namespace

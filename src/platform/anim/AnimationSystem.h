@@ -37,6 +37,8 @@ public:
     int AnimatorCount() const { return animators.Count(); }
     int ParticleSystemCount() const { return particles.Count(); }
     int TimelinePlayerCount() const { return timelines.Count(); }
+    /// The enabled particle systems; an entry is null where one left during this frame.
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particles.Items(); }
 
     void Add(Animator& animator);
     void Remove(Animator& animator);

@@ -144,6 +144,25 @@ struct ParticleLifetimeModule {
     }
 };
 
+/// How particles blend over the scene: `Alpha` covers it, `Additive` lights it up (flashes).
+enum class ParticleBlendMode { Alpha, Additive };
+/// The sprite each particle is drawn with: a soft-edged disc or a hard square (confetti).
+enum class ParticleRenderShape { Disc, Square };
+
+/// How the renderer draws the particles: camera-facing quads of the particle's current size and
+/// colour. Effects of one look are drawn together whatever their number.
+struct ParticleRendererModule {
+    bool enabled = true;
+    ParticleBlendMode blendMode = ParticleBlendMode::Alpha;
+    ParticleRenderShape shape = ParticleRenderShape::Disc;
+
+    template <class V> void Reflect(V& v) {
+        v("enabled", enabled);
+        v("blendMode", blendMode);
+        v("shape", shape);
+    }
+};
+
 /// One live particle, world space.
 struct Particle {
     Vec3 position{0};
@@ -180,6 +199,7 @@ public:
     ParticleEmissionModule emission;
     ParticleShapeModule shape;
     ParticleLifetimeModule lifetime;
+    ParticleRendererModule renderer;
     /// 0: seeded from the engine's generator when the effect wakes.
     std::uint32_t randomSeed = 0;
 
@@ -189,6 +209,7 @@ public:
         v("emission", emission);
         v("shape", shape);
         v("lifetime", lifetime);
+        v("renderer", renderer);
         v("randomSeed", randomSeed);
     }
 
@@ -258,3 +279,7 @@ GRAVIK_ENUM_NAMES(Platform::ParticleShapeType, {Platform::ParticleShapeType::Sph
 GRAVIK_ENUM_NAMES(Platform::ParticleStopBehavior,
                   {Platform::ParticleStopBehavior::StopEmitting, "StopEmitting"},
                   {Platform::ParticleStopBehavior::StopEmittingAndClear, "StopEmittingAndClear"});
+GRAVIK_ENUM_NAMES(Platform::ParticleBlendMode, {Platform::ParticleBlendMode::Alpha, "Alpha"},
+                  {Platform::ParticleBlendMode::Additive, "Additive"});
+GRAVIK_ENUM_NAMES(Platform::ParticleRenderShape, {Platform::ParticleRenderShape::Disc, "Disc"},
+                  {Platform::ParticleRenderShape::Square, "Square"});

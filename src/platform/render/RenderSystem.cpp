@@ -261,8 +261,27 @@ void RenderSystem::Render(int width, int height) {
     stats.instances = static_cast<int>(drawn.instances.size());
     stats.culled = drawn.culled;
     stats.batches = static_cast<int>(drawn.batches.size());
+    DrawParticles(drawn.view, width, height);
     canvas->DrawWorld(engine, drawn.view, width, height, stats);
     canvas->Draw(engine, width, height, stats);
+}
+
+void RenderSystem::DrawParticles(const ViewSetup& view, int width, int height) {
+    particleBatcher.Build(engine, view);
+    if (particleBatcher.Batches().empty()) return;
+    const Mat4& v = view.view;
+    Vec3 right(v[0][0], v[1][0], v[2][0]);
+    Vec3 up(v[0][1], v[1][1], v[2][1]);
+    Mat4 viewProj = view.projection * v;
+    effects->BeginTransparent(width, height);
+    for (const ParticleBatch& b : particleBatcher.Batches()) {
+        effects->DrawParticles(viewProj, right, up, particleBatcher.Instances().data() + b.first, b.count,
+                               b.blend, b.shape);
+        ++stats.drawCalls;
+        stats.triangles += 2 * b.count;
+    }
+    stats.particles = static_cast<int>(particleBatcher.Instances().size());
+    effects->EndTransparent();
 }
 
 bool RenderSystem::ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleBatcher.h"
 
 namespace Platform {
 
@@ -109,8 +110,8 @@ public:
     /// Destroys the GPU objects (call while the context is still current).
     void DetachGpu();
     bool HasGpu() const { return gpu != nullptr; }
-    /// Draws the world, then the world-space canvases, then the screen canvas into the current
-    /// framebuffer of `width` x `height` pixels.
+    /// Draws the world, then the particles, then the world-space canvases, then the screen canvas
+    /// into the current framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
     /// The pixels of the last frame drawn, RGBA rows from the top. Empty without a GPU.
     bool ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba);
@@ -118,6 +119,8 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     const RenderStats& Stats() const { return stats; }
+    /// The particles of the last frame drawn, as batched for the GPU.
+    const ParticleBatcher& Particles() const { return particleBatcher; }
 
 private:
     struct BatchKey {
@@ -144,6 +147,9 @@ private:
     std::unique_ptr<GlesEffects> effects;
     std::unique_ptr<CanvasRenderer> canvas;
     void NotifyVisibility();
+    /// The particles of every effect over the opaque world, one instanced call per look.
+    void DrawParticles(const ViewSetup& view, int width, int height);
+    ParticleBatcher particleBatcher;
     HookHandle renderHook;
     HookHandle visibilityHook;
     int lastWidth = 0, lastHeight = 0;
