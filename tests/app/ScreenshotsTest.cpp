@@ -1,0 +1,169 @@
+// The pictures in docs/ are the app's own screenshots: the staged fight (particles, life counters,
+// an ally's bubble) is drawn again here on the software rasteriser, and both the fresh frame and
+// the committed pictures must show the expected colours where those things are.
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
+#include "support/EngineFixture.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr int shotWidth = 540, shotHeight = 960;
+constexpr int fightFrames = 40;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    struct Pixel {
+        int r, g, b;
+    };
+    Pixel At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    /// Pixels for which `test` holds in the box of half sides `hx`, `hy` around (x, y).
+    int Count(int x, int y, int hx, int hy, const std::function<bool(Pixel)>& test) const {
+        int n = 0;
+        for (int yy = y - hy; yy <= y + hy; ++yy)
+            for (int xx = x - hx; xx <= x + hx; ++xx) n += test(At(xx, yy)) ? 1 : 0;
+        return n;
+    }
+    int DistinctColours() const {
+        std::set<std::uint32_t> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            seen.insert(static_cast<std::uint32_t>(rgba[i]) << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+        return static_cast<int>(seen.size());
+    }
+};
+
+bool White(Picture::Pixel p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+bool BubbleRed(Picture::Pixel p) {
+    return std::abs(p.r - 237) < 20 && std::abs(p.g - 56) < 25 && std::abs(p.b - 51) < 25;
+}
+bool CounterPlate(Picture::Pixel p) {
+    return p.r < 90 && p.g < 90 && p.b < 100;
+}
+bool Flash(Picture::Pixel p) {
+    return p.r > 200 && p.g > 120 && p.b < p.r;
+}
+
+// Where world points land on the picture, as the scene's camera sees them.
+struct Projector {
+    Mat4 viewProj{1};
+    Vec3 right{1, 0, 0};
+    Vec2 Pixel(Vec3 world) const {
+        Vec4 clip = viewProj * Vec4(world, 1);
+        Vec2 ndc = Vec2(clip) / clip.w;
+        return {(ndc.x * 0.5f + 0.5f) * shotWidth, (0.5f - ndc.y * 0.5f) * shotHeight};
+    }
+    /// Pixels per world unit across the view at `world`.
+    float Scale(Vec3 world) const { return glm::length(Pixel(world + right) - Pixel(world)); }
+};
+
+// What the staged fight holds (content/scenes/Fight.scene.json).
+const Vec3 counterOfLife2{0.2f, 2.25f, 13};
+const Vec3 allyBubble{3.4f, 2.6f, 7};
+const Vec3 flashes[] = {{-0.9f, 0.82f, 0.75f},  {0.3f, 0.82f, 1.15f},  {1.5f, 0.82f, 0.75f},
+                        {-0.3f, 0.82f, -0.45f}, {0.9f, 0.82f, -0.45f}, {-1.5f, 0.82f, -0.65f},
+                        {2.1f, 0.82f, -0.65f},  {0.3f, 0.82f, -1.65f}};
+
+void ExpectFight(const Picture& shot, const Projector& camera, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(shot.width, shotWidth);
+    ASSERT_EQ(shot.height, shotHeight);
+    EXPECT_GT(shot.DistinctColours(), 500) << "a picture, not a flat colour";
+
+    // The counter: a dark plate with a white number in its middle.
+    Vec2 c = camera.Pixel(counterOfLife2);
+    int unit = static_cast<int>(camera.Scale(counterOfLife2));
+    ASSERT_GT(unit, 4);
+    EXPECT_GT(
+        shot.Count(static_cast<int>(c.x) - unit * 45 / 100, static_cast<int>(c.y), 1, unit / 5, CounterPlate),
+        unit / 5)
+        << "the plate left of the number";
+    EXPECT_GT(shot.Count(static_cast<int>(c.x), static_cast<int>(c.y), unit / 4, unit / 4, White), 3)
+        << "the number";
+
+    // The bubble: red around a white "Help".
+    Vec2 b = camera.Pixel(allyBubble);
+    int bubbleUnit = static_cast<int>(camera.Scale(allyBubble));
+    int hx = bubbleUnit * 7 / 10, hy = bubbleUnit * 35 / 100;
+    int box = (2 * hx + 1) * (2 * hy + 1);
+    EXPECT_GT(shot.Count(static_cast<int>(b.x), static_cast<int>(b.y), hx, hy, BubbleRed), box / 3);
+    EXPECT_GT(shot.Count(static_cast<int>(b.x), static_cast<int>(b.y), hx, hy, White), box / 40);
+
+    // The muzzle flashes: warm light added over the guns.
+    int lit = 0;
+    for (const Vec3& f : flashes) {
+        Vec2 p = camera.Pixel(f);
+        int r = static_cast<int>(camera.Scale(f) * 0.3f);
+        lit += shot.Count(static_cast<int>(p.x), static_cast<int>(p.y), r, r, Flash);
+    }
+    EXPECT_GT(lit, 20);
+}
+
+class ScreenshotsTest : public Testing::EngineTest {
+protected:
+    void SetUp() override {
+        if (!SdlBackend::OffscreenAvailable()) GTEST_SKIP() << "no offscreen GL here";
+        AppOptions options;
+        options.screenWidth = shotWidth;
+        options.screenHeight = shotHeight;
+        backend = std::make_unique<SdlBackend>(true);
+        ASSERT_TRUE(backend->Start(GetEngine(), options));
+        ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
+    }
+    void TearDown() override {
+        if (backend) backend->Stop(GetEngine());
+        backend.reset();
+    }
+    void Frames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            backend->PollEvents(GetEngine());
+            GetEngine().Frame(backend->FrameDelta());
+            backend->EndFrame(GetEngine());
+        }
+    }
+    Projector Camera() {
+        ViewSetup view =
+            GetEngine().Get<RenderSystem>().ResolveView(static_cast<float>(shotWidth) / shotHeight);
+        const Mat4& v = view.view;
+        return {view.projection * v, Vec3(v[0][0], v[1][0], v[2][0])};
+    }
+    static Picture Docs(const std::string& name) {
+        Picture p;
+        EXPECT_TRUE(ReadImage(std::string(GRAVIK_SOURCE_DIR) + "/docs/" + name, p.width, p.height, p.rgba))
+            << name;
+        return p;
+    }
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(ScreenshotsTest, FightShowsCountersTheBubbleAndTheFlashes) {
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Fight"));
+    Frames(fightFrames);
+    Picture live;
+    ASSERT_TRUE(GetEngine().Get<RenderSystem>().ReadPixels(live.width, live.height, live.rgba));
+    ExpectFight(live, Camera(), "drawn now");
+    ExpectFight(Docs("fight.png"), Camera(), "docs/fight.png");
+}
+
+} // namespace
