@@ -1,0 +1,156 @@
+// Effects and world-space panels: the staged fight grown to 400 runners, 200 life opponents with
+// their counters, 20 allies calling for help and 2,000 live particles, drawn on Mesa's software
+// rasteriser at 540 x 960 (ms per frame, draw calls, allocations of a warm frame), and the CPU
+// side of the particles alone (gathering and ordering them).
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/anim/ParticleSystem.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "support/AllocationCounter.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr int runners = 400;
+constexpr int opponents = 200;
+constexpr int allies = 20;
+constexpr int effects = 20;
+constexpr int particlesPerEffect = 100;
+
+// The fight scene with its crowd, opponents and allies copied out along the track, and steady
+// effects: each emits 200 a second that live half a second, capped at 100.
+void GrowFight(Engine& engine) {
+    engine.Scenes().LoadScene("Fight");
+    auto grow = [&](const char* group, const char* name, int count, auto place) {
+        Transform* parent = &engine.Find(group)->GetTransform();
+        const GameObject* original = nullptr;
+        for (Transform* child : parent->Children())
+            if (child->GetGameObject().Name() == name) original = &child->GetGameObject();
+        for (int i = static_cast<int>(parent->ChildCount()); i < count; ++i)
+            Instantiate(*original, parent, place(i));
+    };
+    grow("Crowd", "Runner 1", runners, [](int i) {
+        return Vec3(static_cast<float>(i % 10) * 0.8f - 3.6f, 0, -3.0f - static_cast<float>(i / 10) * 0.8f);
+    });
+    grow("Opponents", "Life 1", opponents, [](int i) {
+        return Vec3(static_cast<float>(i % 8) * 1.1f - 3.9f, -1.2f, 10.0f + static_cast<float>(i / 8) * 2.5f);
+    });
+    grow("Allies", "Ally", allies,
+         [](int i) { return Vec3(i % 2 ? 4.2f : -4.2f, 0, 6.0f + static_cast<float>(i / 2) * 5.0f); });
+    Transform* fx = &engine.Find("Effects")->GetTransform();
+    for (int i = 0; i < effects; ++i) {
+        GameObject& go = GameObject::Create("Steady", fx);
+        go.GetTransform().SetPosition(
+            Vec3(static_cast<float>(i % 5) * 2.0f - 4.0f, 1.5f, 8.0f + static_cast<float>(i / 5) * 6.0f));
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.main.loop = true;
+        ps.main.startLifetime = 0.5f;
+        ps.main.startSpeed = 1.5f;
+        ps.main.startSize = 0.2f;
+        ps.main.maxParticles = particlesPerEffect;
+        ps.emission.rateOverTime = 200;
+        ps.shape.shapeType = ParticleShapeType::Sphere;
+        ps.shape.radius = 0.5f;
+        ps.lifetime.endColor = Color(1, 1, 1, 0);
+        if (i % 2) ps.renderer.blendMode = ParticleBlendMode::Additive;
+        if (i % 5 == 0) ps.renderer.shape = ParticleRenderShape::Square;
+    }
+}
+
+struct Session {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SdlBackend> backend;
+    bool ok = false;
+    explicit Session(bool gpu) {
+        EngineConfig config;
+        config.contentPath = std::string(GRAVIK_SOURCE_DIR) + "/content";
+        config.volatilePrefs = true;
+        engine = std::make_unique<Engine>(config);
+        if (gpu) {
+            AppOptions options;
+            options.screenWidth = 540;
+            options.screenHeight = 960;
+            backend = std::make_unique<SdlBackend>(true);
+            if (!backend->Start(*engine, options)) return;
+        }
+        if (!StartupHooks::RunAll(*engine)) return;
+        GrowFight(*engine);
+        ok = true;
+    }
+    ~Session() {
+        if (backend) backend->Stop(*engine);
+    }
+    void Frame() {
+        engine->Frame(1.0f / 60.0f);
+        if (backend) backend->EndFrame(*engine);
+    }
+};
+
+void FightFrame(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error);
+    if (!SdlBackend::OffscreenAvailable()) {
+        state.SkipWithError("no offscreen GL here");
+        return;
+    }
+    Session s(true);
+    if (!s.ok) {
+        state.SkipWithError("the offscreen backend does not start");
+        return;
+    }
+    // Long enough for every effect to reach its steady count and every buffer its size.
+    for (int i = 0; i < 90; ++i) s.Frame();
+    std::size_t allocations = 0;
+    for (auto _ : state) allocations += Bench::AllocationsDuring([&] { s.Frame(); });
+    const RenderStats& stats = s.engine->Get<RenderSystem>().Stats();
+    double perFrame = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = perFrame;
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["particles"] = stats.particles;
+    state.counters["panels"] = stats.worldCanvases;
+    std::printf("fight 540x960, %d runners, %d life opponents, %d allies: %d draw calls, %d particles, "
+                "%d world panels drawn, %d instances, %d triangles, %.1f allocations per warm frame\n",
+                runners, opponents, allies, stats.drawCalls, stats.particles, stats.worldCanvases,
+                stats.instances, stats.triangles, perFrame);
+}
+BENCHMARK(FightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+void GatherParticles(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error);
+    Session s(false);
+    if (!s.ok) {
+        state.SkipWithError("the fight does not load");
+        return;
+    }
+    for (int i = 0; i < 90; ++i) s.Frame();
+    RenderSystem& rs = s.engine->Get<RenderSystem>();
+    ViewSetup view = rs.ResolveView(540.0f / 960.0f);
+    ParticleBatcher batcher;
+    batcher.Build(*s.engine, view);
+    std::size_t allocations = 0;
+    for (auto _ : state)
+        allocations += Bench::AllocationsDuring([&] {
+            batcher.Build(*s.engine, view);
+            benchmark::DoNotOptimize(batcher.Instances().data());
+        });
+    state.counters["particles"] = static_cast<double>(batcher.Instances().size());
+    state.counters["ns_per_particle"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(batcher.Instances().size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_build"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(GatherParticles)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
