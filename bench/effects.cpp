@@ -30,7 +30,7 @@ constexpr int particlesPerEffect = 100;
 // The fight scene with its crowd, opponents and allies copied out along the track, and steady
 // effects: each emits 200 a second that live half a second, capped at 100.
 void GrowFight(Engine& engine) {
-    engine.Scenes().LoadScene("Fight");
+    engine.Scenes().LoadScene("ShowcaseFight");
     auto grow = [&](const char* group, const char* name, int count, auto place) {
         Transform* parent = &engine.Find(group)->GetTransform();
         const GameObject* original = nullptr;

@@ -78,7 +78,7 @@ struct Projector {
     float Scale(Vec3 world) const { return glm::length(Pixel(world + right) - Pixel(world)); }
 };
 
-// What the staged fight holds (content/scenes/Fight.scene.json).
+// What the staged fight holds (content/scenes/ShowcaseFight.scene.json).
 const Vec3 counterOfLife2{0.2f, 2.25f, 13};
 const Vec3 allyBubble{3.4f, 2.6f, 7};
 const Vec3 flashes[] = {{-0.9f, 0.82f, 0.75f},  {0.3f, 0.82f, 1.15f},  {1.5f, 0.82f, 0.75f},
@@ -158,7 +158,7 @@ protected:
 };
 
 TEST_F(ScreenshotsTest, FightShowsCountersTheBubbleAndTheFlashes) {
-    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Fight"));
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("ShowcaseFight"));
     Frames(fightFrames);
     Picture live;
     ASSERT_TRUE(GetEngine().Get<RenderSystem>().ReadPixels(live.width, live.height, live.rgba));

@@ -237,6 +237,14 @@ void CanvasRenderer::DrawImage(Engine& engine, const CanvasDrawItem& item, Rende
             r.height = h;
         }
     }
+    if (sprite && item.imageType == ImageType::Sliced) {
+        DrawSliced(item, *sprite, r, color);
+        return;
+    }
+    if (sprite && item.imageType == ImageType::Tiled) {
+        DrawTiled(item, *sprite, r, color);
+        return;
+    }
     const Mat4& m = item.localToScreen;
     auto quad = [&](const Rect& q) {
         Vec2 bl(q.x, q.y), tl(q.x, q.YMax()), tr(q.XMax(), q.YMax()), br(q.XMax(), q.y);

@@ -66,6 +66,11 @@ private:
     void Tri(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& ua, const Vec2& ub, const Vec2& uc,
              const Vec4& color);
     void DrawImage(Engine& engine, const CanvasDrawItem& item, RenderStats& stats);
+    /// Two triangles over `q` (element space) showing the sprite between `uvMin` and `uvMax`
+    /// (fractions of the sprite from its bottom-left).
+    void QuadUv(const Mat4& m, const Rect& q, Vec2 uvMin, Vec2 uvMax, const Vec4& color);
+    void DrawSliced(const CanvasDrawItem& item, const Sprite& sprite, const Rect& r, const Vec4& color);
+    void DrawTiled(const CanvasDrawItem& item, const Sprite& sprite, const Rect& r, const Vec4& color);
     void DrawText(const CanvasDrawItem& item, RenderStats& stats);
     void DrawShape(const CanvasDrawItem& item, RenderStats& stats);
 

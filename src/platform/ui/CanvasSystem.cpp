@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Scene.h"
@@ -386,6 +387,10 @@ void CanvasSystem::DrawTree(RectTransform& rt, float alpha, bool isRoot, int sor
             item.fillOrigin = image->FillOrigin();
             item.fillClockwise = image->FillClockwise();
             item.preserveAspect = image->PreserveAspect();
+            item.border = image->Border();
+            float ppu = image->PixelsPerUnit();
+            item.pixelsPerUnit = std::isfinite(ppu) && ppu > 0 ? ppu : 1.0f;
+            item.fillCenter = image->FillCenter();
             draw = c.a > 0;
         } else if (auto* text = dynamic_cast<Text*>(g)) {
             item.kind = CanvasDrawKind::Text;

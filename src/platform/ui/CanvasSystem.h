@@ -43,6 +43,9 @@ struct CanvasDrawItem {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    Vec4 border{0};          ///< sliced images: left, bottom, right, top in sprite pixels
+    float pixelsPerUnit = 1; ///< sliced and tiled images: sprite pixels per canvas unit
+    bool fillCenter = true;
     // Texts
     std::string_view text;
     const Font* font = nullptr;

@@ -13,6 +13,12 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 /// A sprite (by name; empty draws a plain rectangle of the colour) stretched over the element's
 /// rectangle. Filled images draw `fillAmount` of it by `fillMethod` from `fillOrigin`; pointers
 /// hit the whole rectangle whatever the fill and the alpha.
+///
+/// Sliced images keep the sprite's `border` (left, bottom, right, top, in sprite pixels) at its
+/// size, `pixelsPerUnit` sprite pixels to a canvas unit, and stretch the middle (left out without
+/// `fillCenter`); borders wider than the rectangle share it. Tiled images repeat the sprite at that
+/// size from the bottom-left corner, cutting the last row and column. Without a sprite both draw
+/// as a plain rectangle.
 class Image final : public Graphic {
     GRAVIK_OBJECT(Image, Graphic)
 
@@ -32,6 +38,13 @@ public:
     void SetFillClockwise(bool value) { fillClockwise = value; }
     bool PreserveAspect() const { return preserveAspect; }
     void SetPreserveAspect(bool value) { preserveAspect = value; }
+    const Vec4& Border() const { return border; }
+    void SetBorder(const Vec4& value) { border = value; }
+    float PixelsPerUnit() const { return pixelsPerUnit; }
+    /// Values of 0 or less (or not finite) count as 1.
+    void SetPixelsPerUnit(float value) { pixelsPerUnit = value; }
+    bool FillCenter() const { return fillCenter; }
+    void SetFillCenter(bool value) { fillCenter = value; }
 
     template <class V> void Reflect(V& v) {
         Graphic::Reflect(v);
@@ -42,6 +55,9 @@ public:
         v("fillOrigin", fillOrigin);
         v("fillClockwise", fillClockwise);
         v("preserveAspect", preserveAspect);
+        v("border", border);
+        v("pixelsPerUnit", pixelsPerUnit);
+        v("fillCenter", fillCenter);
     }
 
 private:
@@ -52,6 +68,9 @@ private:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    Vec4 border{0};
+    float pixelsPerUnit = 1;
+    bool fillCenter = true;
 };
 
 } // namespace Platform
