@@ -166,4 +166,28 @@ TEST_F(ScreenshotsTest, FightShowsCountersTheBubbleAndTheFlashes) {
     ExpectFight(Docs("fight.png"), Camera(), "docs/fight.png");
 }
 
+// docs/bubble.png: Level01 played with its winning script, frame 595 at 1080 x 1920 (too long a run
+// to draw again here): allies waiting at the top of the screen, each under a red bubble saying
+// "Help".
+TEST(RunScreenshotTest, AlliesCallForHelpInRedBubbles) {
+    Picture shot;
+    ASSERT_TRUE(
+        ReadImage(std::string(GRAVIK_SOURCE_DIR) + "/docs/bubble.png", shot.width, shot.height, shot.rgba));
+    int red = 0, left = shot.width, right = 0, top = shot.height, bottom = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (BubbleRed(shot.At(x, y))) {
+                ++red;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GT(red, 4000) << "several bubbles";
+    ASSERT_GT(right, left);
+    EXPECT_LT(bottom, shot.height / 4) << "over the allies, ahead of the crowd";
+    int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    EXPECT_GT(shot.Count(cx, cy, (right - left) / 2, (bottom - top) / 2, White), 200) << "their white text";
+}
+
 } // namespace
