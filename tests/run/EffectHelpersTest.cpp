@@ -9,6 +9,7 @@
 #include "platform/engine/TypeInfo.h"
 #include "platform/rig/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "run/DisableRandom.h"
 #include "run/FitInParent.h"
@@ -17,6 +18,7 @@
 #include "run/ObjectPop.h"
 #include "run/ObjectRandom.h"
 #include "run/ObjectRotation.h"
+#include "run/RenderTextureFromCamera.h"
 #include "run/StepRotator.h"
 #include "run/TransformRandom.h"
 #include "support/EngineFixture.h"
@@ -215,5 +217,79 @@ TEST_P(DisableRandomTest, DrawsWhenItWakes) {
 INSTANTIATE_TEST_SUITE_P(Probabilities, DisableRandomTest,
                          ::testing::Values(DisableCase{"Always", 1, false}, DisableCase{"Never", -1, true}),
                          [](const ::testing::TestParamInfo<DisableCase>& p) { return p.param.name; });
+
+struct TextureSizeCase {
+    const char* name;
+    Vec2 rect;
+    float factor;
+    glm::ivec2 size; ///< (0, 0): no texture
+};
+
+class RenderTextureFromCameraTest : public EffectHelpersTest,
+                                    public ::testing::WithParamInterface<TextureSizeCase> {
+protected:
+    Utils::RenderTextureFromCamera& Make(Vec2 rect, float factor) {
+        GameObject& cam = EffectHelpersTest::Make("Portrait Camera");
+        camera = &cam.AddComponent<Camera>();
+        GameObject& canvas = EffectHelpersTest::Make("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& go = GameObject::CreateInactive("Portrait", &canvas.GetTransform());
+        rt = &go.AddComponent<RectTransform>();
+        rt->SetSizeDelta(rect);
+        image = &go.AddComponent<RawImage>();
+        auto& r = go.AddComponent<Utils::RenderTextureFromCamera>();
+        r.camera = camera;
+        r.rawImage = image;
+        r.sizeFactor = factor;
+        go.SetActive(true);
+        Step();
+        return r;
+    }
+    Camera* camera = nullptr;
+    RectTransform* rt = nullptr;
+    RawImage* image = nullptr;
+};
+
+TEST_P(RenderTextureFromCameraTest, SizesTheTextureAfterTheRectangle) {
+    const TextureSizeCase& c = GetParam();
+    auto& r = Make(c.rect, c.factor);
+    EXPECT_EQ(camera->clearFlags, Camera::ClearFlags::SolidColor);
+    if (c.size == glm::ivec2(0)) {
+        EXPECT_EQ(r.Texture(), nullptr);
+        EXPECT_FALSE(camera->targetTexture);
+        return;
+    }
+    ASSERT_NE(r.Texture(), nullptr);
+    EXPECT_EQ(r.Texture()->Width(), c.size.x);
+    EXPECT_EQ(r.Texture()->Height(), c.size.y);
+    EXPECT_EQ(r.Texture()->DepthBits(), 16);
+    EXPECT_EQ(camera->targetTexture.Get(), r.Texture());
+    EXPECT_EQ(image->Texture(), r.Texture());
+    EXPECT_NE(Camera::Main(), camera) << "a camera drawing into a texture is not the main camera";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderTextureFromCameraTest,
+                         ::testing::Values(TextureSizeCase{"AsTheRectangle", {200, 100}, 1, {200, 100}},
+                                           TextureSizeCase{"HalvesRoundToEven", {101, 103}, 0.5f, {50, 52}},
+                                           TextureSizeCase{"TooBigMakesNone", {5000, 100}, 2.5f, {0, 0}},
+                                           TextureSizeCase{"ZeroMakesNone", {0, 100}, 1, {0, 0}}),
+                         [](const ::testing::TestParamInfo<TextureSizeCase>& p) { return p.param.name; });
+
+TEST_F(RenderTextureFromCameraTest, ANewTextureOnlyWhenTheRoundedSizeChanges) {
+    auto& r = Make({200, 100}, 0.5f);
+    Ref<RenderTexture> first(r.Texture());
+    rt->SetSizeDelta({200.6f, 100.4f}); // still 100 x 50
+    Step();
+    EXPECT_EQ(r.Texture(), first.Get());
+    rt->SetSizeDelta({300, 100});
+    Step();
+    EXPECT_FALSE(first) << "the old texture is released";
+    ASSERT_NE(r.Texture(), nullptr);
+    EXPECT_EQ(r.Texture()->Width(), 150);
+    EXPECT_EQ(camera->targetTexture.Get(), r.Texture());
+    Destroy(r.GetGameObject());
+    Step();
+    EXPECT_FALSE(camera->targetTexture) << "the camera draws to the screen again";
+}
 
 } // namespace

@@ -221,6 +221,13 @@ void CanvasRenderer::Draw(Engine& engine, int width, int height, RenderStats& st
 
 void CanvasRenderer::DrawImage(Engine& engine, const CanvasDrawItem& item, RenderStats& stats) {
     if (item.color.a <= 0) return;
+    if (item.texture) {
+        // A camera's picture: GL rows run from the bottom, so v follows the element's height.
+        unsigned texture = textureOf ? textureOf(item.texture) : 0;
+        Use(texture, false, stats);
+        QuadUv(item.localToScreen, item.rect, {0, 1}, {1, 0}, item.color.ToVec4());
+        return;
+    }
     const Sprite* sprite = item.sprite.empty() ? nullptr : SpriteFor(engine, item.sprite);
     Use(sprite ? sprite->texture : 0, false, stats);
     Vec4 color = item.color.ToVec4();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ public:
     /// graphics of every canvas share one call; an image with a sprite of its own starts another.
     /// Texts are rasterised at about their size on screen.
     void DrawWorld(Engine& engine, const ViewSetup& view, int width, int height, RenderStats& stats);
+    /// How raw images find the GL texture of their render texture (0: none yet).
+    void SetTextureLookup(std::function<unsigned(const RenderTexture*)> lookup) {
+        textureOf = std::move(lookup);
+    }
     /// World-space canvases drawn by the last DrawWorld.
     int WorldCanvasesDrawn() const { return worldDrawn; }
 
@@ -83,6 +88,7 @@ private:
 
     GlesRenderer& gpu;
     GlesEffects* effects = nullptr;
+    std::function<unsigned(const RenderTexture*)> textureOf;
     std::vector<CanvasDrawItem> items;
     // The world-space pass: while `worldPass`, triangles go to `worldVertices` through
     // `worldModel`, and plain and glyph triangles do not break the batch.

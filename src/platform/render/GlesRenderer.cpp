@@ -292,18 +292,25 @@ void GlesRenderer::DrawWorld(const DrawList& list, int width, int height, Render
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glClearColor(list.skyHorizon.r, list.skyHorizon.g, list.skyHorizon.b, 1);
+    if (list.view.solidBackground) {
+        const Color& c = list.view.background;
+        glClearColor(c.r, c.g, c.b, c.a);
+    } else {
+        glClearColor(list.skyHorizon.r, list.skyHorizon.g, list.skyHorizon.b, 1);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Sky first, behind everything.
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(skyProgram);
-    SetColor3(skyTop, list.skyTop);
-    SetColor3(skyHorizon, list.skyHorizon);
-    glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
-    stats.triangles += 1;
+    if (!list.view.solidBackground) {
+        // Sky first, behind everything.
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(skyProgram);
+        SetColor3(skyTop, list.skyTop);
+        SetColor3(skyHorizon, list.skyHorizon);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        stats.triangles += 1;
+    }
 
     if (list.view.valid && !list.batches.empty()) {
         glEnable(GL_DEPTH_TEST);

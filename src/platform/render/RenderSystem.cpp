@@ -10,6 +10,7 @@
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/GlesEffects.h"
+#include "platform/render/GlesRenderTarget.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -79,19 +80,25 @@ void RenderSystem::RemoveLight(Light& light) {
     std::erase(lights, &light);
 }
 
+ViewSetup RenderSystem::ViewOf(const Camera& camera, float aspect) {
+    ViewSetup view;
+    view.view = camera.ViewMatrix();
+    view.position = camera.GetTransform().Position();
+    view.fieldOfView = camera.fieldOfView;
+    view.nearClip = camera.nearClipPlane;
+    view.farClip = camera.farClipPlane;
+    view.projection = camera.ProjectionMatrix(aspect > 0 ? aspect : 1.0f);
+    view.cullingMask = camera.cullingMask;
+    view.solidBackground = camera.clearFlags == Camera::ClearFlags::SolidColor;
+    if (view.solidBackground) view.background = camera.backgroundColor;
+    view.valid = true;
+    return view;
+}
+
 ViewSetup RenderSystem::ResolveView(float aspect) {
     ViewSetup view;
     float safeAspect = aspect > 0 ? aspect : 1.0f;
-    if (Camera* camera = Camera::Main()) {
-        view.view = camera->ViewMatrix();
-        view.position = camera->GetTransform().Position();
-        view.fieldOfView = camera->fieldOfView;
-        view.nearClip = camera->nearClipPlane;
-        view.farClip = camera->farClipPlane;
-        view.projection = camera->ProjectionMatrix(safeAspect);
-        view.valid = true;
-        return view;
-    }
+    if (Camera* camera = Camera::Main()) return ViewOf(*camera, safeAspect);
     // A scene whose main camera object carries no Camera component is seen through that object
     // with the default lens.
     GameObject* object = As<GameObject>(Object::Resolve(cameraObject));
@@ -146,10 +153,14 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
     for (int i = 0; i < static_cast<int>(renderers.Items().size()); ++i) {
         Renderer& r = *renderers.Items()[i];
         const Mesh* mesh = r.CurrentMesh();
-        bool seen = view.valid && InView(frustum, r, mesh);
+        bool seen =
+            view.valid && view.cullingMask.Contains(r.GetGameObject().Layer()) && InView(frustum, r, mesh);
         if (view.valid && mesh && mesh->TriangleCount() > 0 && !seen) ++list.culled;
-        if (notifyVisibility && seen != r.visible) (seen ? becameVisible : becameInvisible).push_back(r.Id());
-        r.visible = seen;
+        if (!offscreenPass) {
+            if (notifyVisibility && seen != r.visible)
+                (seen ? becameVisible : becameInvisible).push_back(r.Id());
+            r.visible = seen;
+        }
         if (!seen) continue;
         const Material* material = r.DisplayedMaterial(0);
         bool unlit = material && material->unlit;
@@ -220,7 +231,8 @@ void RenderSystem::UpdateVisibility(const ViewSetup& view) {
     becameInvisible.clear();
     Frustum frustum(view.projection * view.view);
     for (Renderer* r : renderers.Items()) {
-        bool seen = view.valid && InView(frustum, *r, r->CurrentMesh());
+        bool seen = view.valid && view.cullingMask.Contains(r->GetGameObject().Layer()) &&
+                    InView(frustum, *r, r->CurrentMesh());
         if (seen != r->visible) (seen ? becameVisible : becameInvisible).push_back(r->Id());
         r->visible = seen;
     }
@@ -236,6 +248,7 @@ bool RenderSystem::AttachGpu() {
     gpu = std::move(created);
     effects = std::move(createdEffects);
     canvas = std::make_unique<CanvasRenderer>(*gpu, effects.get());
+    canvas->SetTextureLookup([this](const RenderTexture* texture) { return TextureOf(texture); });
     if (!renderHook)
         renderHook = engine.AddHook(EngineStage::Render, HookOrder::Draw, [this] {
             Render(engine.ScreenData().width, engine.ScreenData().height);
@@ -246,6 +259,7 @@ bool RenderSystem::AttachGpu() {
 void RenderSystem::DetachGpu() {
     renderHook.Reset();
     canvas.reset();
+    targets.clear();
     effects.reset();
     gpu.reset();
 }
@@ -254,9 +268,10 @@ void RenderSystem::Render(int width, int height) {
     if (!gpu) return;
     lastWidth = width;
     lastHeight = height;
+    stats = {};
+    RenderTextureCameras();
     ViewSetup view = ResolveView(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
     const DrawList& drawn = BuildDrawList(view, true);
-    stats = {};
     gpu->DrawWorld(drawn, width, height, stats);
     stats.instances = static_cast<int>(drawn.instances.size());
     stats.culled = drawn.culled;

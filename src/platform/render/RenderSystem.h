@@ -7,6 +7,7 @@
 #include "platform/engine/BackIndexedList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleBatcher.h"
 
@@ -17,6 +18,8 @@ class Light;
 class GlesRenderer;
 class GlesEffects;
 class CanvasRenderer;
+class GlesRenderTarget;
+class Camera;
 
 /// Where the world is seen from this frame.
 struct ViewSetup {
@@ -27,6 +30,8 @@ struct ViewSetup {
     float fieldOfView = 60; ///< vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000;
+    LayerMask cullingMask = LayerMask::Everything(); ///< the layers drawn
+    bool solidBackground = false;                    ///< clear to `background`, no sky
     bool valid = false; ///< false: no camera, nothing but the background is drawn
 };
 
@@ -95,6 +100,10 @@ public:
 
     /// The view of the main camera for a viewport of `aspect` (width / height).
     ViewSetup ResolveView(float aspect);
+    /// The view of `camera` for a viewport of `aspect`.
+    static ViewSetup ViewOf(const Camera& camera, float aspect);
+    /// Render textures with a GPU copy (tests, tools).
+    int RenderTargetCount() const { return static_cast<int>(targets.size()); }
     /// Builds the draw list for `view`: frustum culling, grouping of identical meshes, material
     /// colours. With `notifyVisibility`, renderers whose visibility changed get their object's
     /// OnBecameVisible / OnBecameInvisible after the list is built.
@@ -147,6 +156,17 @@ private:
     std::unique_ptr<GlesEffects> effects;
     std::unique_ptr<CanvasRenderer> canvas;
     void NotifyVisibility();
+    /// Draws every texture camera into its texture (before the screen).
+    void RenderTextureCameras();
+    /// The GL texture of `texture`'s GPU copy, 0 when it has none.
+    unsigned TextureOf(const RenderTexture* texture) const;
+    struct Target {
+        Ref<RenderTexture> texture;
+        std::unique_ptr<GlesRenderTarget> gpu;
+    };
+    std::vector<Target> targets;
+    std::vector<Camera*> textureCameras;
+    bool offscreenPass = false; ///< building a texture camera's list: renderers' visibility is not touched
     /// The particles of every effect over the opaque world, one instanced call per look.
     void DrawParticles(const ViewSetup& view, int width, int height);
     ParticleBatcher particleBatcher;

@@ -45,11 +45,17 @@ Camera* Camera::Main() {
     std::erase_if(list, [](const Ref<Camera>& c) { return !c; });
     Camera* first = nullptr;
     for (const Ref<Camera>& c : list) {
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->IsActiveAndEnabled() || c->targetTexture) continue;
         if (c->GetGameObject().CompareTag("MainCamera")) return c.Get();
         if (!first) first = c.Get();
     }
     return first;
+}
+
+void Camera::TextureCameras(std::vector<Camera*>& out) {
+    out.clear();
+    for (const Ref<Camera>& c : EnabledCameras())
+        if (c && c->IsActiveAndEnabled() && c->targetTexture) out.push_back(c.Get());
 }
 
 void Camera::OnEnable() {

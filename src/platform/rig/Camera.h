@@ -1,9 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/RenderTexture.h"
 
 namespace Platform {
 
@@ -11,13 +14,25 @@ namespace Platform {
 /// brain sets it every late frame); it looks along its object's +Z. The view matrix (world to
 /// camera, camera looking down -Z) is mirror-z × world-to-local, unless an override is set (the
 /// camera shakes compose theirs on top of the rig's pose this way).
+///
+/// A camera with a `targetTexture` draws into that texture instead of the screen (before the
+/// screen is drawn) and is never the main camera. Every camera draws only the renderers whose
+/// object's layer is in its `cullingMask`, and clears to the sky or, with `SolidColor`, to its
+/// `backgroundColor`.
 class Camera final : public Behaviour {
     GRAVIK_OBJECT(Camera, Behaviour)
 
 public:
+    enum class ClearFlags { Skybox, SolidColor };
+
     float fieldOfView = 60;     ///< vertical, degrees
     float nearClipPlane = 0.3f; ///< world units
     float farClipPlane = 1000;
+    LayerMask cullingMask = LayerMask::Everything();
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    /// Where it draws; empty: the screen.
+    Ref<RenderTexture> targetTexture;
 
     float FieldOfView() const { return fieldOfView; }
     /// Clamped to 1..179 degrees.
@@ -37,6 +52,9 @@ public:
     /// The enabled camera on an object tagged "MainCamera", else the first enabled camera; null
     /// when there is none.
     static Camera* Main();
+    /// Fills `out` (cleared first) with the enabled cameras that draw into a texture, in the order
+    /// they were enabled.
+    static void TextureCameras(std::vector<Camera*>& out);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +64,9 @@ public:
         v("fieldOfView", fieldOfView);
         v("nearClipPlane", nearClipPlane);
         v("farClipPlane", farClipPlane);
+        v("cullingMask", cullingMask);
+        v("clearFlags", clearFlags);
+        v("backgroundColor", backgroundColor);
     }
 
 private:
@@ -53,3 +74,6 @@ private:
 };
 
 } // namespace Platform
+
+GRAVIK_ENUM_NAMES(Platform::Camera::ClearFlags, {Platform::Camera::ClearFlags::Skybox, "Skybox"},
+                  {Platform::Camera::ClearFlags::SolidColor, "SolidColor"});

@@ -392,6 +392,10 @@ void CanvasSystem::DrawTree(RectTransform& rt, float alpha, bool isRoot, int sor
             item.pixelsPerUnit = std::isfinite(ppu) && ppu > 0 ? ppu : 1.0f;
             item.fillCenter = image->FillCenter();
             draw = c.a > 0;
+        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+            item.kind = CanvasDrawKind::Image;
+            item.texture = raw->Texture();
+            draw = c.a > 0;
         } else if (auto* text = dynamic_cast<Text*>(g)) {
             item.kind = CanvasDrawKind::Text;
             item.text = text->GetText();

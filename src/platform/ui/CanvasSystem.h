@@ -9,6 +9,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Shape.h"
 #include "platform/ui/Text.h"
 
@@ -46,6 +47,7 @@ struct CanvasDrawItem {
     Vec4 border{0};          ///< sliced images: left, bottom, right, top in sprite pixels
     float pixelsPerUnit = 1; ///< sliced and tiled images: sprite pixels per canvas unit
     bool fillCenter = true;
+    const RenderTexture* texture = nullptr; ///< raw images: what they show (null: plain colour)
     // Texts
     std::string_view text;
     const Font* font = nullptr;
