@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes content/scenes/Game.scene.json, the game's first scene: the game object with its module,
 touch input, the main camera with the camera brain and the camera manager, the sun and lighting, the
-run's managers (bullets, opponents, movement validation, haptics, sound) and the interface canvas with the
+run's managers (bullets, opponents, movement validation, haptics, sound), remote configuration, ads and the
+interface canvas with the
 menu manager and every game screen. The screens' layout is described here in a few lines each, so
 a change of layout is a change of this file followed by a run of it.
 
@@ -57,6 +58,11 @@ def scene():
         {"id": 15, "name": "EasyAudio",
          "components": [{"type": "BrelkTools.EasyAudios.EasyAudio", "audioListener": 16,
                          "library": "sounds/Library.json"}]},
+        {"id": 18, "name": "EasyRemoteConfig",
+         "components": [{"type": "BrelkTools.EasyRemoteConfigs.EasyRemoteConfig", "initializeAtStart": True}]},
+        {"id": 19, "name": "Advertisement",
+         "components": [{"type": "BrelkTools.PlimoManager.Advertisement"},
+                        {"type": "Gravik.Games.InterstitialBetweenLevels", "placement": "LevelEnd"}]},
     ]
     # The back key's pause: time stands still under a dimmed screen until a tap.
     objects.append({"id": 17, "name": "BackKey", "components": [{"type": "Gravik.Games.BackKeyPause", "overlay": 60}]})

@@ -6,9 +6,15 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "services/CrossPromoManager.h"
+#include "services/InternalAdvertisementManager.h"
 #include "services/InternalAnalyticsManager.h"
 
 namespace Brelk::Internal {
+
+namespace CrossPromo {
+class CrossPromoManager;
+}
 
 /// The SDK settings (resource "BrelkSettings"): the vendors' per-game configuration. The
 /// attribution developer key is a credential: it is read from this file only, handed to the
@@ -19,9 +25,12 @@ class BrelkSettings final : public Platform::Asset {
 public:
     std::string attributionDevKey;
     std::string attributionAppId;
+    /// The ad network adapter: "debug" for the stand-in network, anything else for none.
+    std::string adapter = "debug";
 
     template <class V> void Reflect(V& v) {
         Base::Reflect(v);
+        v("adapter", adapter);
         v("attributionDevKey", attributionDevKey);
         v("attributionAppId", attributionAppId);
     }
@@ -43,10 +52,10 @@ public:
     }
 };
 
-/// The SDK's root, one per engine, set up on first use: the analytics fan-out and the two
-/// configuration assets. A missing "BrelkSettings" leaves ConfigurationObject() null; a missing
-/// or unusable "BrelkConstants" gives the defaults (30 s, 200 px), with one warning for an
-/// unusable value.
+/// The SDK's root, one per engine, set up on first use: the analytics fan-out, the internal ad manager, the
+/// two configuration assets and the cross-promotion component. A missing "BrelkSettings" leaves
+/// ConfigurationObject() null; a missing or unusable "BrelkConstants" gives the defaults (30 s, 200 px), with
+/// one warning for an unusable value.
 class BrelkInternal final : public Platform::EngineSubsystem {
 public:
     explicit BrelkInternal(Platform::Engine& engine);
@@ -56,11 +65,17 @@ public:
     static const BrelkSettings* ConfigurationObject() { return Get().settings.Get(); }
     static const ConfigurationConstants& Constants() { return *Get().constants; }
     static Analytics::AnalyticsManager& Analytics() { return Get().analytics; }
+    static Advertisement::AdvertisementManager& Advertisement() { return Get().advertisement; }
+    /// The internal cross-promotion component, once the public manager was enabled.
+    static CrossPromo::CrossPromoManager* CrossPromo() { return Get().crossPromo.Get(); }
+    void SetCrossPromo(CrossPromo::CrossPromoManager* value) { crossPromo = value; }
 
 private:
     Analytics::AnalyticsManager analytics;
+    Advertisement::AdvertisementManager advertisement;
     Platform::Ref<BrelkSettings> settings;
     std::unique_ptr<ConfigurationConstants> constants;
+    Platform::Ref<CrossPromo::CrossPromoManager> crossPromo;
 };
 
 } // namespace Brelk::Internal

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 namespace Platform::Sdk {
 
@@ -49,6 +50,7 @@ void GameAnalyticsSdk::Initialize() {
     if (initialized) return;
     initialized = true;
     Send({{"kind", "initialize"}});
+    if (remoteConfig && remoteTime) remoteConfig->Fetch(remoteTime->realtime);
 }
 
 void GameAnalyticsSdk::DesignEvent(std::string_view eventName) {

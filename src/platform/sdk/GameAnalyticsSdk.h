@@ -4,6 +4,11 @@
 #include <string_view>
 
 #include "platform/sdk/AnalyticsSink.h"
+#include "platform/sdk/RemoteConfigSource.h"
+
+namespace Platform {
+struct TimeState;
+}
 
 namespace Platform::Sdk {
 
@@ -30,7 +35,8 @@ public:
 
     explicit GameAnalyticsSdk(IAnalyticsSink& sink) : sink(&sink) {}
 
-    /// The first call records the initialisation; later calls do nothing.
+    /// The first call records the initialisation and starts the remote configuration's fetch
+    /// (when one is attached); later calls do nothing.
     void Initialize();
     bool IsInitialized() const { return initialized; }
 
@@ -44,10 +50,17 @@ public:
 
     /// Points the service at another sink (the services' home does this when a test swaps it).
     void SetSink(IAnalyticsSink& value) { sink = &value; }
+    /// Attaches the remote configuration this service fetches; `time` gives the fetch's clock.
+    void SetRemoteConfig(RemoteConfigSource& source, const TimeState& time) {
+        remoteConfig = &source;
+        remoteTime = &time;
+    }
 
 private:
     void Send(nlohmann::ordered_json data);
     IAnalyticsSink* sink;
+    RemoteConfigSource* remoteConfig = nullptr;
+    const TimeState* remoteTime = nullptr;
     bool initialized = false;
 };
 

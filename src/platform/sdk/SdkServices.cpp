@@ -5,15 +5,21 @@
 namespace Platform::Sdk {
 
 namespace {
-std::string AnalyticsPath(const Engine& engine) {
+std::string DataFile(const Engine& engine, const char* name) {
     const std::string& dir = engine.DataPath().empty() ? Files::DefaultDataDirectory() : engine.DataPath();
-    return Files::Join(dir, SdkServices::analyticsFileName);
+    return Files::Join(dir, name);
 }
 } // namespace
 
 SdkServices::SdkServices(Engine& engine)
-    : sink(std::make_unique<FileAnalyticsSink>(AnalyticsPath(engine))), gameAnalytics(*sink),
-      attribution(*sink), social(*sink), clock(engine.TimeData()) {}
+    : sink(std::make_unique<FileAnalyticsSink>(DataFile(engine, analyticsFileName))), gameAnalytics(*sink),
+      attribution(*sink), social(*sink), clock(engine.TimeData()),
+      remoteConfig(DataFile(engine, RemoteConfigSource::fileName)) {
+    const TimeState* time = &engine.TimeData();
+    gameAnalytics.SetRemoteConfig(remoteConfig, *time);
+    remoteConfigTick = engine.AddHook(EngineStage::Input, HookOrder::InputTouches - 100,
+                                      [this, time] { remoteConfig.Tick(time->realtime); });
+}
 
 SdkServices& SdkServices::Current() {
     return Engine::Current().Get<SdkServices>();

@@ -7,6 +7,7 @@
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/GameAnalyticsSdk.h"
 #include "platform/sdk/HapticsDevice.h"
+#include "platform/sdk/RemoteConfigSource.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/sdk/WallClock.h"
 
@@ -30,6 +31,7 @@ public:
     AttributionSdk& Attribution() { return attribution; }
     SocialSdk& Social() { return social; }
     WallClock& Clock() { return clock; }
+    RemoteConfigSource& RemoteConfig() { return remoteConfig; }
 
     /// Replaces the analytics sink; every stand-in sends to the new one from now on.
     void SetAnalyticsSink(std::unique_ptr<IAnalyticsSink> value);
@@ -43,6 +45,8 @@ private:
     SocialSdk social;
     HapticsDevice haptics;
     WallClock clock;
+    RemoteConfigSource remoteConfig;
+    HookHandle remoteConfigTick;
 };
 
 } // namespace Platform::Sdk

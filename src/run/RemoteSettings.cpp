@@ -1,0 +1,24 @@
+// The run's settings that remote configuration may change at start.
+
+#include "game/Setting.h"
+#include "platform/engine/Log.h"
+#include "services/RemoteConfig.h"
+
+namespace Gravik::Games {
+
+namespace {
+
+using BrelkTools::EasyRemoteConfigs::RemoteConfigRegistry;
+
+const bool transiLevelRegistered = RemoteConfigRegistry::AddSetting(
+    "TransiLevel", "Transition between the level",
+    std::function<void(bool)>([](bool value) { NimbGame::Games::Setting::SetTransiLevel(value); }));
+
+const bool transiLevelLogged = RemoteConfigRegistry::AddUpdateHandler("Gravik.Games.RemoteSettings", [] {
+    Platform::Log::Message("Remote settings: TransiLevel is {}",
+                           NimbGame::Games::Setting::TransiLevel() ? "on" : "off");
+});
+
+} // namespace
+
+} // namespace Gravik::Games

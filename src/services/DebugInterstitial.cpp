@@ -1,0 +1,105 @@
+#include "services/DebugInterstitial.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Serialization.h"
+#include "platform/engine/Time.h"
+
+namespace Brelk::Internal::DebugAds {
+
+GRAVIK_REGISTER(HideButton, "Brelk.Internal.DebugAds.HideButton")
+GRAVIK_REGISTER(DebugInterstitial, "Brelk.Internal.DebugAds.DebugInterstitial")
+
+void HideButton::Awake() {
+    Base::Awake();
+    if (Platform::Button* b = button.Get()) b->onClick.Add(this, &HideButton::OnClick);
+    if (Platform::Image* i = image.Get()) {
+        i->SetType(Platform::ImageType::Filled);
+        i->SetFillMethod(Platform::FillMethod::Horizontal);
+    }
+    Refresh();
+}
+
+void HideButton::Setup(float timer, float autoCloseAfter) {
+    hideTimer = std::max(timer, 0.0f);
+    autoClose = autoCloseAfter;
+    elapsed = 0;
+    sinceUsable = 0;
+    Refresh();
+}
+
+void HideButton::Update() {
+    const float delta = Platform::Time::DeltaTime();
+    if (elapsed < hideTimer) {
+        elapsed = std::min(elapsed + delta, hideTimer);
+    } else if (autoClose >= 0) {
+        sinceUsable += delta;
+        if (sinceUsable >= autoClose) {
+            autoClose = -1;
+            Refresh();
+            OnClick();
+            return;
+        }
+    }
+    Refresh();
+}
+
+void HideButton::Refresh() {
+    if (Platform::Button* b = button.Get()) b->SetInteractable(Usable());
+    if (Platform::Image* i = image.Get()) i->SetFillAmount(hideTimer > 0 ? elapsed / hideTimer : 1.0f);
+}
+
+void HideButton::OnClick() {
+    if (!Usable()) return;
+    OnHideButtonClicked.Invoke();
+}
+
+void DebugInterstitial::Initialize(float hideTimer, bool rewardedVideo, float autoClose,
+                                   std::function<void(bool)> onClosed) {
+    callback = std::move(onClosed);
+    closed = false;
+    if (Platform::Text* t = text.Get())
+        t->SetText(
+            rewardedVideo
+                ? fmt::format(
+                      "This is a rewarded video debug UI for Editor Preview Purpose \n Hide Timer : {}s",
+                      hideTimer)
+                : fmt::format(
+                      "This is an interstitial debug UI for Editor Preview Purpose\n Hide Timer : {}s",
+                      hideTimer));
+    if (HideButton* button = hideButton.Get()) {
+        button->Setup(hideTimer, autoClose);
+        button->OnHideButtonClicked.Remove(this, &DebugInterstitial::CloseInterstitial);
+        button->OnHideButtonClicked.Add(this, &DebugInterstitial::CloseInterstitial);
+    }
+}
+
+const std::string& DebugInterstitial::Message() const {
+    static const std::string none;
+    const Platform::Text* t = text.Get();
+    return t ? t->GetText() : none;
+}
+
+void DebugInterstitial::Close(bool result) {
+    if (closed) return;
+    closed = true;
+    auto done = std::move(callback);
+    callback = nullptr;
+    Platform::Destroy(GetGameObject());
+    if (done) done(result);
+}
+
+void DebugInterstitial::OnDestroy() {
+    Base::OnDestroy();
+    // Destroyed with its scene or by hand: the caller still gets its one answer.
+    if (closed) return;
+    closed = true;
+    auto done = std::move(callback);
+    callback = nullptr;
+    if (done) done(false);
+}
+
+} // namespace Brelk::Internal::DebugAds

@@ -1,0 +1,319 @@
+#include "services/Advertisement.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Backend.h"
+#include "platform/engine/Screen.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/ui/RectTransform.h"
+#include "services/BrelkInternal.h"
+#include "services/BrelkSDK.h"
+#include "services/DebugAdvertisementManager.h"
+#include "services/DebugInterstitial.h"
+#include "services/SdkAdvertisementManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using Brelk::Internal::BrelkInternal;
+using Brelk::Internal::DebugAds::DebugInterstitial;
+using Brelk::PlimoSDK::BrelkSDK;
+using BrelkTools::PlimoManager::Advertisement;
+using Platform::Sdk::SdkServices;
+
+constexpr double startUtc = 1'700'000'000;
+
+class AdvertisementTest : public Testing::EngineTest {
+protected:
+    /// Starts the app with the stand-in network configured by `debugAds` (a debug-ads.json body).
+    Advertisement& Launch(const std::string& debugAds = R"({"latency": 0, "fillRate": 1})",
+                          bool useTestContent = false) {
+        if (useTestContent) UseTestContent();
+        std::ofstream(dataDir.File("debug-ads.json")) << debugAds;
+        sink = &SdkServices::Current().UseRecordingSink();
+        SdkServices::Current().Clock().SetUtc(startUtc);
+        EXPECT_TRUE(Platform::StartupHooks::RunAll(GetEngine()));
+        Advertisement& ads = Make("Advertisement").AddComponent<Advertisement>();
+        ads.showBannerAtStart = false;
+        ads.OnInterstitialShow.Add([this] { ++interstitialShows; });
+        ads.OnInterstitialHide.Add([this] { ++interstitialHides; });
+        ads.OnRewardedShow.Add([this] { ++rewardedShows; });
+        Step(2);
+        return ads;
+    }
+    /// Frames for `seconds` at 1/60 s.
+    void Run(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+    DebugInterstitial* Overlay() const { return GetEngineConst().FindObjectOfType<DebugInterstitial>(); }
+    const Platform::Engine& GetEngineConst() const { return *engine; }
+    void PressClose() {
+        DebugInterstitial* overlay = Overlay();
+        ASSERT_NE(overlay, nullptr);
+        overlay->GetHideButton()->OnClick();
+    }
+    std::vector<std::string> AdEvents() const {
+        std::vector<std::string> out;
+        for (const auto& r : sink->Records()) {
+            const std::string e = r.data.value("event", std::string());
+            if (e.rfind("AdsEstimation:", 0) == 0) out.push_back(e);
+        }
+        return out;
+    }
+    int Count(const std::string& event) const {
+        int n = 0;
+        for (const std::string& e : AdEvents()) n += e == event;
+        return n;
+    }
+    Platform::Sdk::RecordingAnalyticsSink* sink = nullptr;
+    int interstitialShows = 0, interstitialHides = 0, rewardedShows = 0;
+};
+
+TEST_F(AdvertisementTest, AnInterstitialWaitsForTheSpacingThenShowsUntilClosed) {
+    Advertisement& ads = Launch();
+    EXPECT_TRUE(ads.IsInterstitialAvailable());
+    int called = 0;
+    Run(10);
+    ads.ShowInterstitial("Early", [&] { ++called; });
+    EXPECT_EQ(called, 1) << "10 s after start: too soon, called back at once";
+    EXPECT_TRUE(AdEvents().empty());
+    EXPECT_EQ(Overlay(), nullptr);
+
+    Run(21);
+    ads.ShowInterstitial("Win", [&] { ++called; });
+    EXPECT_EQ(called, 1);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Overlay()->Message(),
+              "This is an interstitial debug UI for Editor Preview Purpose\n Hide Timer : 3s");
+    EXPECT_EQ(interstitialShows, 1);
+    PressClose();
+    EXPECT_EQ(called, 1) << "the close button needs its 3 s";
+    Run(3.1);
+    EXPECT_TRUE(Overlay()->GetHideButton()->Usable());
+    PressClose();
+    EXPECT_EQ(called, 2);
+    EXPECT_EQ(interstitialHides, 1);
+    EXPECT_EQ(ads.lastAdsAt, Advertisement::AdsTime());
+    EXPECT_EQ(AdEvents(), (std::vector<std::string>{"AdsEstimation:Interstitial:Show",
+                                                    "AdsEstimation:Interstitial:Placement:Win:Show",
+                                                    "AdsEstimation:Interstitial:Completed",
+                                                    "AdsEstimation:Interstitial:Placement:Win:Completed"}));
+    Step(1);
+    EXPECT_EQ(Overlay(), nullptr);
+}
+
+TEST_F(AdvertisementTest, AnInterstitialTheNetworkRefusesIsReportedAsFailedNotCompleted) {
+    Advertisement& ads = Launch();
+    Run(31);
+    ads.ShowInterstitial(true, "First", nullptr);
+    Run(3.1);
+    PressClose();
+    Step(1);
+    sink->Clear();
+    interstitialShows = interstitialHides = 0;
+    const auto lastAdsAt = ads.lastAdsAt;
+    Run(20);
+    int called = 0;
+    ads.ShowInterstitial(true, "Forced", [&] { ++called; });
+    EXPECT_EQ(called, 1) << "20 s after the last ad the network holds it back, even forced";
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_EQ(Count("AdsEstimation:Interstitial:Completed"), 0);
+    EXPECT_EQ(Count("AdsEstimation:Interstitial:Failed"), 1);
+    EXPECT_EQ(interstitialShows, 0);
+    EXPECT_EQ(interstitialHides, 0);
+    EXPECT_EQ(ads.lastAdsAt, lastAdsAt);
+}
+
+TEST_F(AdvertisementTest, AtZeroFillNothingIsShownNothingWatchedAndCallersGoOn) {
+    Advertisement& ads = Launch(R"({"latency": 0.5, "fillRate": 0})");
+    Run(40);
+    EXPECT_FALSE(ads.IsInterstitialAvailable());
+    EXPECT_FALSE(ads.IsRewardedVideoAvailable());
+    int interstitial = 0, rewardedTrue = 0, rewardedFalse = 0;
+    ads.ShowInterstitial(true, "Win", [&] { ++interstitial; });
+    ads.ShowRewardedVideo("Revive", [&](bool r) { ++(r ? rewardedTrue : rewardedFalse); });
+    EXPECT_EQ(interstitial, 1);
+    EXPECT_EQ(rewardedFalse, 1);
+    EXPECT_EQ(rewardedTrue, 0);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_TRUE(AdEvents().empty());
+    EXPECT_EQ(interstitialShows + rewardedShows, 0);
+    for (const auto& r : sink->Records()) EXPECT_NE(r.data.value("kind", std::string()), "ad");
+}
+
+TEST_F(AdvertisementTest, ARewardedVideoEarnsItsRewardWhenItsOverlayCloses) {
+    Advertisement& ads = Launch(R"({"latency": 0, "fillRate": 1, "autoClose": 0.5})");
+    std::vector<bool> results;
+    ads.ShowRewardedVideo("Revive", [&](bool r) { results.push_back(r); });
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Overlay()->Message(),
+              "This is a rewarded video debug UI for Editor Preview Purpose \n Hide Timer : 7s");
+    Run(7.2);
+    EXPECT_TRUE(results.empty());
+    Run(0.5);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(Count("AdsEstimation:Rewarded:Completed"), 1);
+    EXPECT_EQ(Count("AdsEstimation:Rewarded:Placement:Revive:Completed"), 1);
+    int interstitial = 0;
+    Run(20);
+    ads.ShowInterstitial(true, "AfterReward", [&] { ++interstitial; });
+    EXPECT_EQ(interstitial, 1);
+    EXPECT_EQ(Overlay(), nullptr) << "a rewarded video holds back the next interstitial";
+}
+
+TEST_F(AdvertisementTest, ClosingTheLoadingBackgroundCallsBackFalseOnce) {
+    Advertisement& ads = Launch();
+    Platform::GameObject& background = Make("Loading", &ads.GetTransform());
+    auto& loading = background.AddComponent<BrelkTools::PlimoManager::Advertisements::LoadingAdsBackground>();
+    background.SetActive(false);
+    ads.displayBackgroundForAds = true;
+    ads.loadingAdsBackground = &loading;
+    std::vector<bool> results;
+    ads.ShowRewardedVideo("Revive", [&](bool r) { results.push_back(r); });
+    EXPECT_TRUE(background.ActiveSelf());
+    loading.ButtonClose();
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FALSE(background.ActiveSelf());
+    Run(7.1);
+    PressClose();
+    EXPECT_EQ(results, std::vector<bool>{false}) << "the network's later answer does not call again";
+    EXPECT_EQ(Count("AdsEstimation:Rewarded:Completed"), 1);
+}
+
+TEST_F(AdvertisementTest, WithoutAnAdapterEachKindOfOperationLogsOnce) {
+    Platform::LogCapture log;
+    Advertisement& ads = Launch();
+    BrelkInternal::Advertisement().SetAdapter(nullptr);
+    Run(2);
+    int interstitial = 0;
+    bool rewarded = true;
+    for (int i = 0; i < 3; ++i) {
+        ads.ShowInterstitial(true, "x", [&] { ++interstitial; });
+        ads.ShowRewardedVideo([&](bool r) { rewarded = r; });
+    }
+    BrelkInternal::Advertisement().ShowInterstitial([&](bool) { ++interstitial; });
+    EXPECT_FALSE(ads.IsInterstitialAvailable());
+    EXPECT_EQ(interstitial, 4);
+    EXPECT_FALSE(rewarded);
+    EXPECT_EQ(log.Count("Advertisement configuration not present"), 3)
+        << "interstitial and rewarded availability and the interstitial request, once each";
+    EXPECT_EQ(log.Count("Advertisement configuration no present"), 0)
+        << "the rewarded request never reached it";
+}
+
+TEST_F(AdvertisementTest, TheBannerAppearsAfterItsDelayAndAHiddenBannerStaysHidden) {
+    Advertisement& ads = Launch();
+    std::vector<float> heights;
+    Advertisement::OnAdsHeightChanged.Add([&](float h) { heights.push_back(h); }, &ads);
+    ads.showBannerAtStart = true;
+    ads.ShowBannerRetryAuto();
+    Step(1);
+    EXPECT_TRUE(ads.IsBannerDisplayed());
+    auto* sdk = BrelkSDK::Advertisement();
+    ASSERT_NE(sdk, nullptr);
+    ASSERT_NE(sdk->BannerBackground(), nullptr);
+    EXPECT_TRUE(sdk->BannerBackground()->ActiveSelf());
+    EXPECT_EQ(heights, std::vector<float>{200});
+    int bannerReports = 0;
+    for (const auto& r : sink->Records())
+        bannerReports += r.data.value("adType", std::string()) == "Banner" ||
+                         r.data.value("event", std::string()) == "af_ads_banner_watched";
+    EXPECT_EQ(bannerReports, 2);
+
+    ads.HideBanner();
+    Step(1);
+    EXPECT_FALSE(ads.IsBannerDisplayed());
+    Run(40);
+    EXPECT_FALSE(ads.IsBannerDisplayed()) << "the retry does not bring back a banner the game hid";
+    EXPECT_FALSE(sdk->BannerBackground()->ActiveSelf());
+    EXPECT_EQ(heights, (std::vector<float>{200, 0}));
+    EXPECT_EQ(Count("AdsEstimation:Banner:Show"), 1);
+    EXPECT_EQ(Count("AdsEstimation:Banner:Hide"), 1);
+    ads.HideBanner();
+    EXPECT_EQ(Count("AdsEstimation:Banner:Hide"), 1) << "hiding a hidden banner does nothing";
+}
+
+TEST_F(AdvertisementTest, TheBannerBackgroundIsSizedInScreenPixels) {
+    GetEngine().ScreenData().Set(2160, 3840, 440);
+    Launch();
+    auto* background = BrelkSDK::Advertisement()->BannerBackground();
+    ASSERT_NE(background, nullptr);
+    BrelkSDK::Advertisement()->SetBannerDisplayed(true);
+    auto* image = background->GetComponentInChildren<Platform::Image>(true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FLOAT_EQ(image->GetGameObject().GetComponent<Platform::RectTransform>()->SizeDelta().y, 100.0f)
+        << "200 screen pixels on a canvas scaled by 2";
+}
+
+TEST_F(AdvertisementTest, AMissingBannerBackgroundIsReportedAndSkipped) {
+    Platform::LogCapture log;
+    Launch(R"({"latency": 0})", true);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "no BannerBackground resource"), 1);
+    auto* sdk = BrelkSDK::Advertisement();
+    ASSERT_NE(sdk, nullptr);
+    EXPECT_EQ(sdk->BannerBackground(), nullptr);
+    sdk->SetBannerDisplayed(true);
+    EXPECT_TRUE(sdk->BannerDisplayed());
+}
+
+TEST_F(AdvertisementTest, NoAdsBuildsGrantRewardsAndShowNothing) {
+    Advertisement& ads = Launch();
+    ads.debugNoAds = true;
+    bool rewarded = false;
+    int interstitial = 0;
+    ads.ShowRewardedVideo([&](bool r) { rewarded = r; });
+    Run(31);
+    ads.ShowInterstitial(true, "x", [&] { ++interstitial; });
+    EXPECT_TRUE(rewarded);
+    EXPECT_EQ(interstitial, 1);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_TRUE(AdEvents().empty());
+}
+
+TEST_F(AdvertisementTest, AutoAdsNeedMoreThanTheirIdleTime) {
+    Advertisement& ads = Launch(R"({"latency": 0, "autoClose": 0})");
+    Run(31);
+    ads.SetAutoAds(true, "Auto");
+    EXPECT_EQ(Platform::Screen::SleepTimeout(), -1);
+    Run(29.9);
+    EXPECT_EQ(Overlay(), nullptr);
+    Run(0.3);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(ads.autoAdsDisplayed);
+    Run(3.1);
+    EXPECT_FALSE(ads.autoAdsDisplayed);
+    EXPECT_EQ(Count("AdsEstimation:Interstitial:Placement:Auto:Completed"), 1);
+    ads.SetAutoAds(false, "Auto");
+    EXPECT_EQ(Platform::Screen::SleepTimeout(), -2);
+}
+
+TEST(DebugAdvertisementManagerTest, TheSameSeedGivesTheSameAds) {
+    Testing::TempDir dir;
+    Platform::EngineConfig config;
+    config.contentPath = Testing::RepoContent();
+    config.dataPath = dir.Path();
+    Platform::Engine engine(config);
+    Brelk::Internal::DebugAds::DebugAdsSettings settings;
+    settings.fillRate = 0.5f;
+    settings.latency = 0;
+    auto pattern = [&](std::uint32_t seed) {
+        Brelk::Internal::DebugAds::DebugAdvertisementManager network(settings, seed);
+        network.Initialize();
+        std::string out;
+        for (int i = 0; i < 32; ++i) {
+            out += network.IsRewardedVideoAvailable() ? '1' : '0';
+            network.ShowRewardedVideo(nullptr);
+            engine.RunFrames(7);
+        }
+        return out;
+    };
+    const std::string a = pattern(7);
+    EXPECT_EQ(a, pattern(7));
+    EXPECT_NE(a, pattern(8));
+    EXPECT_NE(a.find('1'), std::string::npos);
+    EXPECT_NE(a.find('0'), std::string::npos);
+}
+
+} // namespace
