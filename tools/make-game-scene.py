@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Writes content/scenes/Game.scene.json, the game's first scene: the game object with its module,
 touch input, the main camera with the camera brain and the camera manager, the sun and lighting, the
-run's managers (bullets, opponents, movement validation, haptics, sound), remote configuration, ads and the
-interface canvas with the
-menu manager and every game screen. The screens' layout is described here in a few lines each, so
+run's managers (bullets, opponents, movement validation, haptics, sound), remote configuration, ads
+and the interface canvas with the menu manager and every game screen. The screens' layout is described here in a few lines each, so
 a change of layout is a change of this file followed by a run of it.
 
 Usage: tools/make-game-scene.py [--check]
