@@ -37,8 +37,8 @@ def interstitial():
             {"type": "Brelk.Internal.DebugAds.DebugInterstitial", "text": 10, "hideButton": 20}],
         "children": [
             {"id": 2, "name": "Message",
-             "components": [rect((0.1, 0.45), (0.9, 0.75)),
-                            {"type": "Platform.Text", "id": 10, "text": "", "fontSize": 56,
+             "components": [rect((0.02, 0.45), (0.98, 0.75)),
+                            {"type": "Platform.Text", "id": 10, "text": "", "fontSize": 32,
                              "color": [1, 1, 1, 1], "alignment": "MiddleCenter", "raycastTarget": False}]},
             {"id": 3, "name": "HideButton",
              "components": [rect((0.5, 0.3), (0.5, 0.3), size=(420, 140)),
