@@ -33,13 +33,13 @@ build-debug: build/debug/CMakeCache.txt
 build-default build-asan build-ci build-debug:
 	cmake --build --preset $(@:build-%=%) -j $(JOBS)
 
-# Without a display (and without ARGS) the game plays Level01 headless with its winning input
-# script on a fresh data folder and prints each phase and the level's result.
+# Without a display (and without ARGS) the built-in player plays the first three levels headless
+# on a fresh data folder and the game prints one line per level and a summary.
 RUN_DATA ?= build/$(PRESET)/run-data
 run: build-$(PRESET)
 	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		rm -rf $(RUN_DATA); \
-		$(GRAVIK_BIN) --headless --input-script content/scripts/Level01Win.json --data-dir $(RUN_DATA); \
+		$(GRAVIK_BIN) --headless --bot --levels 1-3 --data-dir $(RUN_DATA) --log-level warning; \
 	else \
 		$(GRAVIK_BIN) $(ARGS); \
 	fi

@@ -12,6 +12,9 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include "bot/Bot.h"
+#include "bot/LevelRange.h"
+#include "bot/LevelReport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
@@ -76,6 +79,30 @@ std::string SceneNames(const std::string& contentDir) {
     return out.empty() ? "none" : out;
 }
 
+// "3" or "1-20": level numbers counted from 1, the first no larger than the last.
+constexpr long long maxLevelNumber = 100000;
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    auto dash = text.find('-');
+    long long a = 0, b = 0;
+    if (dash == std::string::npos) {
+        if (!ParseWhole(text, a)) return false;
+        b = a;
+    } else if (!ParseWhole(text.substr(0, dash), a) || !ParseWhole(text.substr(dash + 1), b)) {
+        return false;
+    }
+    if (a < 1 || b < a || b > maxLevelNumber) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
+
+// A file the run writes at its end must have a folder to go in: checked before playing.
+bool FolderExists(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    return parent.empty() || std::filesystem::is_directory(parent, ec);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +113,8 @@ int main(int argc, char** argv) {
                "content error.");
     AppOptions options;
     std::string screen, framesText, secondsText, seedText, dpiText;
-    bool version = false;
+    bool version = false, bot = false;
+    std::string levelsText, reportPath, recordPath;
     cli.add_flag("--version", version, "Print the version and exit");
     cli.add_flag("--headless", options.headless,
                  "Run without a window (the default when there is no display)");
@@ -112,6 +140,15 @@ int main(int argc, char** argv) {
                "Check the levels of the progression (or the named ones) and exit: 0 when all are sound, "
                "1 with one line per problem")
             ->expected(0, -1);
+    cli.add_flag("--bot", bot, "Play with the built-in player (in a window or headless)");
+    cli.add_option("--levels", levelsText,
+                   "Play these level numbers of the progression, won or lost, then stop: N or A-B (1 to " +
+                       std::to_string(maxLevelNumber) +
+                       "); without --bot or --input-script an idle player only taps the intros");
+    cli.add_option("--report", reportPath,
+                   "Write a report of the levels played (JSON, or CSV when FILE ends in .csv) and a PNG "
+                   "chart of the crowd over distance beside it");
+    cli.add_option("--record", recordPath, "Write every touch of the run to FILE as an input script");
     cli.add_option("--log-level", options.logLevel, "debug, message, warning, error or none")
         ->capture_default_str();
     try {
@@ -128,8 +165,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // An option given with an empty value is a mistake, not "not given".
-    for (const char* name : {"--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed",
-                             "--screen", "--dpi", "--input-script", "--screenshot", "--log-level"}) {
+    for (const char* name :
+         {"--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed", "--screen", "--dpi",
+          "--input-script", "--screenshot", "--log-level", "--levels", "--report", "--record"}) {
         CLI::Option* option = cli.get_option(name);
         if (option->count() > 0 && option->as<std::string>().empty())
             return UsageError(std::string(name) + ": expected a value, got an empty one");
@@ -177,9 +215,37 @@ int main(int argc, char** argv) {
                               dpiText + "'");
         options.dpi = static_cast<float>(v);
     }
+    int firstLevel = 0, lastLevel = 0;
+    if (!levelsText.empty() && !ParseLevelRange(levelsText, firstLevel, lastLevel))
+        return UsageError("--levels: expected a level number or a range A-B with 1 <= A <= B <= " +
+                          std::to_string(maxLevelNumber) + ", got '" + levelsText + "'");
+    for (const std::string* file : {&reportPath, &recordPath})
+        if (!file->empty() && !FolderExists(*file))
+            return UsageError(std::string(file == &reportPath ? "--report" : "--record") +
+                              ": no folder for '" + *file + "'");
+    if (bot && !options.inputScript.empty())
+        return UsageError("--bot: the built-in player and --input-script cannot both play");
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir(argv[0]);
     if (!std::filesystem::is_directory(options.contentDir))
         return UsageError("--content: no content folder at '" + options.contentDir + "'");
+    // Playing a range of levels for a report must not touch a player's progress: without a data
+    // folder it plays in a fresh one of its own, removed at the end.
+    std::string scratchData;
+    if (options.dataDir.empty() && firstLevel > 0) {
+        std::error_code ec;
+        scratchData =
+            (std::filesystem::temp_directory_path(ec) / ("gravik-levels-" + std::to_string(::getpid())))
+                .string();
+        std::filesystem::remove_all(scratchData, ec);
+        options.dataDir = scratchData;
+    }
+    struct ScratchRemover {
+        const std::string& path;
+        ~ScratchRemover() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } scratchRemover{scratchData};
     if (options.dataDir.empty()) options.dataDir = Files::DefaultDataDirectory();
     if (!Files::EnsureDirectory(options.dataDir))
         return UsageError("--data-dir: cannot create '" + options.dataDir + "'");
@@ -197,13 +263,17 @@ int main(int argc, char** argv) {
         if (backendName == "headless") return UsageError("--screenshot: this build has no renderer");
     }
     options.headless = backendName == "headless";
-    // Without limits, a headless run with an input script plays until the script is over and a
-    // level has ended and the level after it is up (capped, so it never runs forever); one without
-    // a script plays a few seconds and stops.
-    const bool untilLevelEnd =
-        options.headless && options.frames < 0 && options.seconds < 0 && !options.inputScript.empty();
-    constexpr double scriptedRunCap = 900;
-    if (untilLevelEnd) options.seconds = scriptedRunCap;
+    // Without limits, a headless run with an input script or the built-in player plays until the
+    // script is over and a level has ended and the level after it is up; one with --levels until
+    // the last of them has ended (capped, so it never runs forever); one without either plays a
+    // few seconds and stops.
+    const bool playLevels = firstLevel > 0;
+    const bool untilLevelEnd = options.headless && options.frames < 0 && options.seconds < 0 && !playLevels &&
+                               (!options.inputScript.empty() || bot);
+    const double scriptedRunCap =
+        playLevels ? std::min(maxSeconds, 900.0 * (lastLevel - firstLevel + 1)) : 900;
+    if (untilLevelEnd || (playLevels && options.frames < 0 && options.seconds < 0))
+        options.seconds = scriptedRunCap;
     if (options.headless && options.frames < 0 && options.seconds < 0) options.seconds = 10;
 
     EngineConfig config;
@@ -239,15 +309,26 @@ int main(int argc, char** argv) {
     }
 
     Gravik::Levels::LevelResults levels;
+    Gravik::Bot::LevelReport report;
+    std::unique_ptr<Gravik::Bot::LevelRange> range;
+    if (playLevels) range = std::make_unique<Gravik::Bot::LevelRange>(firstLevel, lastLevel);
+    // A range of levels with nobody playing gets the idle player: it taps the intros only.
+    std::unique_ptr<Gravik::Bot::Bot> player;
+    if (bot)
+        player = std::make_unique<Gravik::Bot::Bot>(engine);
+    else if (playLevels && options.inputScript.empty())
+        player = std::make_unique<Gravik::Bot::Bot>(engine, Gravik::Bot::Bot::Style::Idle);
+    if (!recordPath.empty()) engine.Get<InputSystem>().StartRecording();
     int frames = 0;
     while (!engine.QuitRequested() && !engine.RunFailed()) {
         if (options.frames > 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && engine.TimeData().unscaledTime >= options.seconds) {
-            if (untilLevelEnd)
-                Log::Warning("Scripted run stopped after {:.0f} s without a level result", scriptedRunCap);
+            if (untilLevelEnd || playLevels)
+                Log::Warning("Run stopped after {:.0f} s before its last level result", scriptedRunCap);
             break;
         }
         if (untilLevelEnd && levels.NextLevelReady() && !engine.Get<InputSystem>().ScriptPlaying()) break;
+        if (range && range->Done()) break;
         if (!backend->PollEvents(engine)) break;
         engine.Frame(backend->FrameDelta());
         backend->EndFrame(engine);
@@ -255,9 +336,26 @@ int main(int argc, char** argv) {
     }
     engine.NotifyQuit();
     if (!levels.Results().empty()) Log::Message("{}", levels.Summary());
+    // A range of levels ends with its table on standard output, whatever the log level.
+    if (playLevels) std::printf("%s", report.Table().c_str());
+    int status = 0;
+    if (!recordPath.empty()) {
+        const InputScript& recorded = engine.Get<InputSystem>().Recorded();
+        if (recorded.Save(recordPath))
+            Log::Message("Recorded {} touch events to '{}'", recorded.Events().size(), recordPath);
+        else
+            status = 1;
+    }
+    if (!reportPath.empty()) {
+        if (report.Write(reportPath))
+            Log::Message("Level report: '{}' and '{}'", reportPath,
+                         Gravik::Bot::LevelReport::ChartPath(reportPath));
+        else
+            status = 1;
+    }
     Log::Message("Run ended: {} frames, {:.2f} s of game time, {} objects", frames, engine.TimeData().time,
                  engine.Objects().size());
     backend->Stop(engine);
     // A level that did not load or a screenshot not written has logged its line already.
-    return engine.RunFailed() ? 2 : 0;
+    return engine.RunFailed() ? 2 : status;
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Files.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
 
 namespace Platform {
@@ -111,6 +112,35 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string& e
     }
     if (!Parse(text, out, error)) {
         error = "'" + path + "': " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string InputScript::ToJson() const {
+    std::string out = "[";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const InputScriptEvent& e = events[i];
+        nlohmann::json line = nlohmann::json::object();
+        if (e.frame >= 0)
+            line["frame"] = e.frame;
+        else
+            line["time"] = e.time;
+        line["finger"] = e.finger;
+        line["phase"] = std::string(EnumToString(e.phase));
+        // Floats written as floats: the shortest text that reads back to the same value.
+        line["x"] = e.position.x;
+        line["y"] = e.position.y;
+        out += i == 0 ? "\n  " : ",\n  ";
+        out += line.dump();
+    }
+    out += events.empty() ? "]\n" : "\n]\n";
+    return out;
+}
+
+bool InputScript::Save(const std::string& path) const {
+    if (!Files::WriteAtomic(path, ToJson())) {
+        Log::Error("Input script: cannot write '{}'", path);
         return false;
     }
     return true;

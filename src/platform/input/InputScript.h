@@ -30,9 +30,15 @@ public:
     /// Reads the file at `path`; errors start with the path.
     static bool Load(const std::string& path, InputScript& out, std::string& error);
 
+    /// The script as JSON text that Parse reads back to the same events, one event per line.
+    std::string ToJson() const;
+    /// Writes ToJson() to `path` atomically; false with one error line on failure.
+    bool Save(const std::string& path) const;
+
     const std::vector<InputScriptEvent>& Events() const { return events; }
     bool Empty() const { return events.empty(); }
     void Add(const InputScriptEvent& e) { events.push_back(e); }
+    void Clear() { events.clear(); }
 
 private:
     std::vector<InputScriptEvent> events;

@@ -68,6 +68,12 @@ void InputSystem::CancelAll() {
         if (s.used && s.live) FeedFinger(s.rawId, TouchPhase::Canceled, s.position.x, s.position.y);
 }
 
+void InputSystem::StartRecording() {
+    recording = true;
+    recordedDown = 0;
+    recorded.Clear();
+}
+
 void InputSystem::PlayScript(InputScript value) {
     script = std::move(value);
     scriptNext = 0;
@@ -255,6 +261,28 @@ void InputSystem::Update() {
         }
         s.lastReport = now;
         touches.push_back(t);
+    }
+    if (recording) Record();
+}
+
+void InputSystem::Record() {
+    const auto frame = static_cast<std::int64_t>(engine.TimeData().frameCount);
+    for (const Touch& t : touches) {
+        const std::uint32_t bit = 1u << t.fingerId;
+        if (t.phase == TouchPhase::Stationary) continue;
+        if (t.phase == TouchPhase::Began) {
+            recordedDown |= bit;
+        } else if (!(recordedDown & bit)) {
+            continue;
+        } else if (t.phase != TouchPhase::Moved) {
+            recordedDown &= ~bit;
+        }
+        InputScriptEvent e;
+        e.frame = frame;
+        e.finger = t.fingerId;
+        e.phase = t.phase;
+        e.position = t.position;
+        recorded.Add(e);
     }
 }
 

@@ -73,6 +73,15 @@ public:
     void PlayScript(InputScript script);
     bool ScriptPlaying() const { return scriptNext < script.Events().size(); }
 
+    /// Starts writing the touches of this frame's Input stage and of every later one down as an
+    /// input script (one event per Began, Moved, Ended or Canceled touch, due at its frame number),
+    /// whatever fed them: a device, a script or a built-in player. Played back from frame 0 of a
+    /// fresh engine with the same seed, it gives the same touch lists. A finger already down when
+    /// recording starts is left out until it lifts. Starting again clears what was recorded.
+    void StartRecording();
+    bool Recording() const { return recording; }
+    const InputScript& Recorded() const { return recorded; }
+
     /// This frame's touches, in the order their fingers went down.
     const std::vector<Touch>& Touches() const { return touches; }
     int TouchCount() const { return static_cast<int>(touches.size()); }
@@ -125,6 +134,7 @@ private:
     };
     void ApplyFinger(const RawEvent& e);
     void FeedScript();
+    void Record();
     int SlotOf(std::int64_t rawId) const;
 
     Engine& engine;
@@ -148,6 +158,10 @@ private:
 
     InputScript script;
     std::size_t scriptNext = 0;
+
+    bool recording = false;
+    std::uint32_t recordedDown = 0; ///< fingers whose Began was recorded
+    InputScript recorded;
 };
 
 /// Static shorthands on the current engine's InputSystem.

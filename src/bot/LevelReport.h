@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "run/LevelResults.h"
+
+namespace Gravik::Games {
+class PlayerVisual;
+}
+
+namespace Gravik::Bot {
+
+/// One played level as a report shows it.
+struct LevelReportEntry {
+    int number = 0;   ///< as the player sees it, counted from 1
+    std::string name; ///< "Level01"
+    bool won = false;
+    float seconds = 0;
+    int crowd = 0;
+    int killedPercent = 0;
+    int alliesRescued = 0;
+    float trackLength = 0;
+    /// Crowd size over the distance the head ran (x: distance, y: crowd), a point each time the
+    /// head has run one more unit or the crowd changed, from play's start to the level's end.
+    std::vector<Platform::Vec2> crowdOverDistance;
+};
+
+/// Watches every level played (through the level phase events) and keeps what a designer wants
+/// to see of each: result, seconds, crowd at the end, killed percent, allies rescued and the crowd
+/// size over the distance. Writes it as JSON (or CSV when the file name ends in ".csv") and draws
+/// a PNG chart beside it. Listens from construction to destruction.
+class LevelReport {
+public:
+    LevelReport();
+    ~LevelReport();
+    LevelReport(const LevelReport&) = delete;
+    LevelReport& operator=(const LevelReport&) = delete;
+
+    /// The levels that reached their end, in the order they were played.
+    const std::vector<LevelReportEntry>& Levels() const { return levels; }
+    const Levels::LevelResults& Results() const { return results; }
+
+    /// {"levels": [{"number":1,"name":"Level01","result":"Win","seconds":..,"crowd":..,
+    /// "killedPercent":..,"alliesRescued":..,"crowdOverDistance":[[d,n],...]}, ...]}
+    std::string ToJson() const;
+    /// One line per level, "Level 3 (Level03) Win: 35.54 s, crowd 19, killed 87%, 19 allies
+    /// rescued", then "3 levels: 3 won, 0 lost".
+    std::string Table() const;
+    /// A header line, then one line per level (no curve).
+    std::string ToCsv() const;
+    /// Writes the report at `path` (CSV when it ends in ".csv", JSON otherwise) and the chart at
+    /// ChartPath(path), making missing folders. On failure logs one line and returns false; each
+    /// file is whole or absent, and the chart is not drawn when the report could not be written.
+    bool Write(const std::string& path) const;
+    /// `path` with its extension replaced by ".png" ("report.json" -> "report.png").
+    static std::string ChartPath(const std::string& path);
+    /// The chart as RGBA pixels: crowd size over distance, one coloured line per level, with axes,
+    /// ticks and a legend.
+    void DrawChart(int width, int height, std::vector<unsigned char>& rgba) const;
+
+private:
+    void OnPlayStart();
+    void OnPlayStep();
+    void OnEndStart();
+    void Sample(bool force);
+
+    Levels::LevelResults results;
+    std::vector<LevelReportEntry> levels;
+    LevelReportEntry playing;
+    bool inPlay = false;
+    struct Ally {
+        Platform::Ref<Games::PlayerVisual> visual;
+        bool rescued = false;
+    };
+    std::vector<Ally> allies;
+    std::uint64_t playToken = 0, stepToken = 0, endToken = 0;
+};
+
+} // namespace Gravik::Bot

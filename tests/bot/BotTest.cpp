@@ -1,0 +1,301 @@
+// The built-in player on the game as it ships: the shipped game scene, progression and levels,
+// played headless through the input system's feed API.
+#include "bot/Bot.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "bot/LevelRange.h"
+#include "bot/LevelReport.h"
+#include "game/Game.h"
+#include "game/LevelProgression.h"
+#include "platform/engine/Backend.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Screenshot.h"
+#include "run/BulletManager.h"
+#include "run/LevelResults.h"
+#include "run/LevelSceneDefault.h"
+#include "run/PlayerController.h"
+#include "run/PlayerFollowCamera.h"
+#include "support/EngineFixture.h"
+
+using namespace Platform;
+using Gravik::Bot::Bot;
+using Gravik::Bot::LevelRange;
+using Gravik::Bot::LevelReport;
+using Gravik::Bot::LevelReportEntry;
+using Gravik::Levels::LevelResults;
+using Gravik::Levels::LevelSceneBase;
+using Gravik::Levels::LevelSceneDefault;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BotTest : public Testing::EngineTest {
+protected:
+    /// A fresh start of the game on an empty data folder.
+    void Boot() {
+        engine.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir.Path()))
+            std::filesystem::remove_all(entry.path());
+        RestartEngine();
+        ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
+        ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
+    }
+
+    /// Plays level numbers 1..last with a player of `style` and returns the report's levels.
+    std::vector<LevelReportEntry> PlayLevels(int last, Bot::Style style) {
+        Boot();
+        LevelReport report;
+        LevelRange range(1, last);
+        Bot bot(GetEngine(), style);
+        for (int frame = 0; frame < 60 * 120 * last && !range.Done(); ++frame) Step();
+        EXPECT_TRUE(range.Done()) << "levels 1-" << last << " did not all end";
+        return report.Levels();
+    }
+
+    /// The level numbers (counted from 1) at which each level of the progression first comes up.
+    std::map<std::string, int> ProgressionLevels() {
+        Boot();
+        std::map<std::string, int> first;
+        NimbGame::Games::Game* game = NimbGame::Games::Game::Instance();
+        NimbGame::Levels::LevelProgression* progression = game ? game->GetLevelProgression() : nullptr;
+        if (!progression) return first;
+        int entries = 0, lastLoopMin = 0;
+        for (const auto& loop : progression->Loops()) {
+            lastLoopMin = std::max(lastLoopMin, loop.LevelMin());
+            for (const auto& step : loop.steps) entries += static_cast<int>(step.levels.size());
+        }
+        for (int index = 0; index < lastLoopMin + 2 * entries + 1; ++index)
+            if (NimbGame::Levels::LevelData* level = progression->GetLevel(index))
+                first.emplace(level->Name(), index + 1);
+        return first;
+    }
+
+    /// What a run shows of itself: the phase and result lines, the results, the saved progress.
+    struct Run {
+        std::vector<std::string> lines;
+        std::vector<Gravik::Levels::LevelResult> results;
+        std::string progress;
+        InputScript recorded;
+    };
+
+    /// Plays until `levels` levels have ended and the next one is in its intro, with the bot or
+    /// with `script`.
+    Run PlayRun(int levels, const InputScript* script) {
+        Run run;
+        LogCapture log;
+        Boot();
+        LevelResults results;
+        std::unique_ptr<Bot> bot;
+        if (script)
+            GetEngine().Get<InputSystem>().PlayScript(*script);
+        else
+            bot = std::make_unique<Bot>(GetEngine());
+        GetEngine().Get<InputSystem>().StartRecording();
+        for (int frame = 0; frame < 60 * 120 * levels; ++frame) {
+            if (static_cast<int>(results.Results().size()) >= levels && results.NextLevelReady() &&
+                !GetEngine().Get<InputSystem>().ScriptPlaying())
+                break;
+            Step();
+        }
+        EXPECT_EQ(static_cast<int>(results.Results().size()), levels);
+        for (const auto& line : log.Lines())
+            if (line.text.starts_with("Level phase") || line.text.starts_with("Level result"))
+                run.lines.push_back(line.text);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        run.results = results.Results();
+        run.progress = ReadFile(dataDir.File("DefaultPlayerProgress.save"));
+        run.recorded = GetEngine().Get<InputSystem>().Recorded();
+        return run;
+    }
+};
+
+TEST_F(BotTest, TheBotWinsEveryLevelOfTheProgressionAndAnIdlePlayerLosesEveryLevelPastTheSecond) {
+    std::map<std::string, int> levels = ProgressionLevels();
+    ASSERT_GE(levels.size(), 3u);
+    int last = 0;
+    for (const auto& [name, number] : levels) last = std::max(last, number);
+
+    std::vector<LevelReportEntry> bot = PlayLevels(last, Bot::Style::Play);
+    std::vector<LevelReportEntry> idle = PlayLevels(last, Bot::Style::Idle);
+    ASSERT_EQ(static_cast<int>(bot.size()), last);
+    ASSERT_EQ(static_cast<int>(idle.size()), last);
+    for (const auto& [name, number] : levels) {
+        const LevelReportEntry& b = bot[static_cast<std::size_t>(number - 1)];
+        const LevelReportEntry& i = idle[static_cast<std::size_t>(number - 1)];
+        EXPECT_EQ(b.name, name);
+        EXPECT_EQ(b.number, number);
+        EXPECT_TRUE(b.won) << name << ": the bot lost with " << b.killedPercent << "% killed at "
+                           << (b.crowdOverDistance.empty() ? 0.0f : b.crowdOverDistance.back().x);
+        EXPECT_GT(b.crowd, 1) << name;
+        EXPECT_GT(b.killedPercent, 0) << name;
+        EXPECT_GT(b.crowdOverDistance.size(), 2u) << name;
+        EXPECT_EQ(i.name, name);
+        if (number > 2) {
+            EXPECT_FALSE(i.won) << name << ": an idle player won it";
+        }
+        EXPECT_EQ(i.alliesRescued, 0) << name;
+    }
+}
+
+TEST_F(BotTest, ARecordedBotRunOfThreeLevelsReplaysToTheSamePhasesResultsAndSave) {
+    Run played = PlayRun(3, nullptr);
+    ASSERT_EQ(played.results.size(), 3u);
+    ASSERT_FALSE(played.recorded.Empty());
+    // Through the file format, as `--record` writes it and `--input-script` reads it.
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(played.recorded.ToJson(), script, error)) << error;
+    ASSERT_EQ(script.Events().size(), played.recorded.Events().size());
+
+    Run replayed = PlayRun(3, &script);
+    EXPECT_EQ(replayed.lines, played.lines);
+    ASSERT_EQ(replayed.results.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(replayed.results[i].levelName, played.results[i].levelName);
+        EXPECT_EQ(replayed.results[i].endType, played.results[i].endType);
+        EXPECT_EQ(replayed.results[i].crowd, played.results[i].crowd);
+        EXPECT_EQ(replayed.results[i].killedPercent, played.results[i].killedPercent);
+        EXPECT_EQ(replayed.results[i].score, played.results[i].score);
+        EXPECT_FLOAT_EQ(replayed.results[i].seconds, played.results[i].seconds);
+    }
+    EXPECT_FALSE(played.progress.empty());
+    EXPECT_EQ(replayed.progress, played.progress);
+    // Recording a replay writes the same script again.
+    EXPECT_EQ(replayed.recorded.ToJson(), played.recorded.ToJson());
+}
+
+TEST_F(BotTest, TheBotTapsTheIntroThenHoldsOneFingerThatShootsAndLiftsItAfterPlay) {
+    Boot();
+    Bot bot(GetEngine());
+    LevelResults results;
+    auto& input = GetEngine().Get<InputSystem>();
+    int playFrames = 0, heldFrames = 0, maxBullets = 0, touchesAfterPlay = 0;
+    for (int frame = 0; frame < 60 * 120 && results.Results().empty(); ++frame) {
+        Step();
+        LevelSceneDefault* level = LevelSceneDefault::Instance();
+        if (!level) continue;
+        if (level->State() == LevelSceneBase::States::Play) {
+            ++playFrames;
+            heldFrames += input.TouchCount() == 1 ? 1 : 0;
+            if (auto* bullets = Gravik::Bullets::BulletManager::Instance())
+                maxBullets = std::max(maxBullets, static_cast<int>(bullets->Bullets().size()));
+        }
+    }
+    ASSERT_EQ(results.Results().size(), 1u);
+    for (int frame = 0; frame < 10; ++frame) {
+        Step();
+        touchesAfterPlay += input.TouchCount() > 0 && frame > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(bot.Taps(), 1);
+    EXPECT_GT(playFrames, 600);
+    EXPECT_GE(heldFrames, playFrames - 3 - 2 * bot.Regrabs()) << "the finger stays down during play";
+    EXPECT_GT(maxBullets, 0) << "the held finger shoots";
+    EXPECT_EQ(touchesAfterPlay, 0) << "the finger is up once play is over";
+}
+
+TEST_F(BotTest, RecordingLeavesOutAFingerAlreadyDownAndKeepsTheOthers) {
+    auto& input = GetEngine().Get<InputSystem>();
+    input.FeedFinger(7, TouchPhase::Began, 10, 10);
+    Step();
+    input.StartRecording();
+    input.FeedFinger(7, TouchPhase::Moved, 20, 10);
+    input.FeedFinger(8, TouchPhase::Began, 100, 200);
+    Step();
+    input.FeedFinger(7, TouchPhase::Ended, 20, 10);
+    input.FeedFinger(8, TouchPhase::Moved, 110.25f, 200);
+    Step();
+    input.FeedFinger(8, TouchPhase::Ended, 110.25f, 200);
+    Step(2);
+    const auto& events = input.Recorded().Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].phase, TouchPhase::Began);
+    EXPECT_EQ(events[1].phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(events[1].position.x, 110.25f);
+    EXPECT_EQ(events[2].phase, TouchPhase::Ended);
+    EXPECT_LT(events[0].frame, events[1].frame);
+    for (const auto& e : events) EXPECT_EQ(e.finger, events[0].finger);
+    InputScript parsed;
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse(input.Recorded().ToJson(), parsed, error)) << error;
+}
+
+struct ChartPathCase {
+    const char* name;
+    const char* path;
+    const char* chart;
+};
+
+class ChartPathTest : public ::testing::TestWithParam<ChartPathCase> {};
+
+TEST_P(ChartPathTest, TheChartGoesBesideTheReport) {
+    EXPECT_EQ(LevelReport::ChartPath(GetParam().path), GetParam().chart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ChartPathTest,
+                         ::testing::Values(ChartPathCase{"Json", "out/report.json", "out/report.png"},
+                                           ChartPathCase{"Csv", "report.csv", "report.png"},
+                                           ChartPathCase{"NoExtension", "out/report", "out/report.png"},
+                                           ChartPathCase{"DotInFolder", "out.d/report", "out.d/report.png"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(BotTest, AReportIsWrittenAsJsonOrCsvWithAChartAndAFailedWriteIsOneErrorLine) {
+    Boot();
+    LevelReport report;
+    LevelRange range(1, 2);
+    Bot bot(GetEngine());
+    for (int frame = 0; frame < 60 * 240 && !range.Done(); ++frame) Step();
+    ASSERT_EQ(report.Levels().size(), 2u);
+
+    ASSERT_TRUE(report.Write(dataDir.File("r.json")));
+    nlohmann::json json = nlohmann::json::parse(ReadFile(dataDir.File("r.json")));
+    ASSERT_EQ(json["levels"].size(), 2u);
+    EXPECT_EQ(json["levels"][0]["name"], "Level01");
+    EXPECT_EQ(json["levels"][1]["number"], 2);
+    EXPECT_EQ(json["won"].get<int>() + json["lost"].get<int>(), 2);
+    for (const char* key :
+         {"result", "seconds", "crowd", "killedPercent", "alliesRescued", "crowdOverDistance"})
+        EXPECT_TRUE(json["levels"][0].contains(key)) << key;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(ReadImage(dataDir.File("r.png"), width, height, rgba));
+    EXPECT_EQ(width, 1200);
+    EXPECT_EQ(height, 700);
+    // The two levels' colours are in the picture.
+    auto has = [&](unsigned char r, unsigned char g, unsigned char b) {
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(230, 25, 75));
+    EXPECT_TRUE(has(60, 180, 75));
+
+    ASSERT_TRUE(report.Write(dataDir.File("r.csv")));
+    std::string csv = ReadFile(dataDir.File("r.csv"));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+    EXPECT_EQ(csv.rfind("number,name,result,seconds,crowd,killedPercent,alliesRescued\n1,Level01,", 0), 0u);
+
+    // Below a file, no folder can be made.
+    LogCapture log;
+    EXPECT_FALSE(report.Write(dataDir.File("r.csv/r.json")));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_FALSE(std::filesystem::exists(dataDir.File("r.csv/r.png")));
+}
+
+} // namespace
