@@ -35,6 +35,11 @@ Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), rng(config.seed) {
     scenes = std::make_unique<SceneManager>(*this);
 }
 
+std::size_t Engine::NextSubsystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Engine::~Engine() {
     shuttingDown = true;
     // Objects first (their OnDisable / OnDestroy may still use services), then
@@ -48,6 +53,7 @@ Engine::~Engine() {
         DestroyNow(go.GetTransform().Root().GetGameObject());
     }
     assets->UnloadAll();
+    subsystemBySlot.clear();
     while (!subsystems.empty()) subsystems.pop_back();
     routines.reset();
     scenes.reset();

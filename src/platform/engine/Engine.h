@@ -165,15 +165,24 @@ public:
 
     /// The per-engine service of type T, created on first request.
     template <class T> T& Get() {
+        // Hot: asked for many times a frame. A slot per type spares hashing the type's name.
+        const std::size_t slot = SubsystemSlot<T>();
+        if (slot < subsystemBySlot.size() && subsystemBySlot[slot])
+            return static_cast<T&>(*subsystemBySlot[slot]);
         auto it = subsystemIndex.find(std::type_index(typeid(T)));
         if (it != subsystemIndex.end()) return static_cast<T&>(*subsystems[it->second]);
         auto created = std::make_unique<T>(*this);
         T& ref = *created;
         subsystemIndex.emplace(std::type_index(typeid(T)), subsystems.size());
         subsystems.push_back(std::move(created));
+        if (subsystemBySlot.size() <= slot) subsystemBySlot.resize(slot + 1, nullptr);
+        subsystemBySlot[slot] = &ref;
         return ref;
     }
     template <class T> T* TryGet() {
+        const std::size_t slot = SubsystemSlot<T>();
+        if (slot < subsystemBySlot.size() && subsystemBySlot[slot])
+            return static_cast<T*>(subsystemBySlot[slot]);
         auto it = subsystemIndex.find(std::type_index(typeid(T)));
         return it == subsystemIndex.end() ? nullptr : static_cast<T*>(subsystems[it->second].get());
     }
@@ -257,6 +266,14 @@ private:
     std::unique_ptr<SceneManager> scenes;
     std::vector<std::unique_ptr<EngineSubsystem>> subsystems;
     std::unordered_map<std::type_index, std::size_t> subsystemIndex;
+    // The same subsystems by a per-type slot number (null where none was made); emptied before
+    // the subsystems are destroyed.
+    std::vector<EngineSubsystem*> subsystemBySlot;
+    static std::size_t NextSubsystemSlot();
+    template <class T> static std::size_t SubsystemSlot() {
+        static const std::size_t slot = NextSubsystemSlot();
+        return slot;
+    }
     TickList fixedList, updateList, lateList;
     std::vector<ObjectId> startQueue;
     std::vector<ObjectId> destroyQueue;

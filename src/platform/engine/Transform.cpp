@@ -177,6 +177,7 @@ void Transform::UpdateWorld() const {
         worldRotation = localRotation;
     }
     dirty = false;
+    inverseDirty = true;
 }
 
 const Mat4& Transform::LocalToWorld() const {
@@ -184,7 +185,12 @@ const Mat4& Transform::LocalToWorld() const {
     return world;
 }
 Mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    UpdateWorld();
+    if (inverseDirty) {
+        worldInverse = glm::inverse(world);
+        inverseDirty = false;
+    }
+    return worldInverse;
 }
 
 Vec3 Transform::Position() const {

@@ -113,6 +113,10 @@ private:
     mutable Mat4 world{1};
     mutable Quat worldRotation{1, 0, 0, 0};
     mutable bool dirty = true;
+    // World to local, worked out again only when read after the world pose changed: points are
+    // brought into a transform's frame many times a step.
+    mutable Mat4 worldInverse{1};
+    mutable bool inverseDirty = true;
     std::uint32_t version = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace Platform {
@@ -215,7 +216,18 @@ void CharacterPoser::Remove(CharacterVisual& visual) {
 }
 
 void CharacterPoser::PoseAll() {
-    for (CharacterVisual* v : visuals.Items()) v->Pose();
+    const RenderSystem& render = engine.Get<RenderSystem>();
+    const bool unseenRest = !render.HasGpu() && render.LastViewValid();
+    for (CharacterVisual* v : visuals.Items()) {
+        if (unseenRest && v->posed) {
+            bool seen = false;
+            for (const auto& part : v->parts)
+                if (const MeshRenderer* r = part.renderer.Get(); r && r->IsVisible()) seen = true;
+            if (!seen) continue;
+        }
+        v->Pose();
+        v->posed = true;
+    }
 }
 
 } // namespace Platform

@@ -63,9 +63,13 @@ private:
     Ref<Transform> rig;
     Part parts[6];
     int poserIndex = -1;
+    bool posed = false;
 };
 
-/// Poses every enabled CharacterVisual once per frame, after the animation pass.
+/// Poses every enabled CharacterVisual once per frame, after the animation pass. Without a GPU
+/// nothing is drawn, so a figure none of whose parts the camera saw in the last culling pass is
+/// left in its pose (each figure is posed at least once, and every one while there is no camera);
+/// its parts only show, and nothing in play goes by them.
 class CharacterPoser : public EngineSubsystem {
 public:
     explicit CharacterPoser(Engine& engine);

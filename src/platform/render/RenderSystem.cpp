@@ -229,6 +229,7 @@ void RenderSystem::NotifyVisibility() {
 void RenderSystem::UpdateVisibility(const ViewSetup& view) {
     becameVisible.clear();
     becameInvisible.clear();
+    lastViewValid = view.valid;
     Frustum frustum(view.projection * view.view);
     for (Renderer* r : renderers.Items()) {
         bool seen = view.valid && view.cullingMask.Contains(r->GetGameObject().Layer()) &&

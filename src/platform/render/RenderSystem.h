@@ -112,6 +112,8 @@ public:
     /// Culling alone: updates every renderer's visibility for `view` and tells the objects whose
     /// visibility changed. Runs every frame at the Render stage while no GPU is attached.
     void UpdateVisibility(const ViewSetup& view);
+    /// Whether the last culling pass had a camera to look through (false before the first one).
+    bool LastViewValid() const { return lastViewValid; }
 
     /// Makes the GPU renderer for the current GL ES 3 context and draws every frame from now on.
     /// False, with one error line, when the shaders cannot be built.
@@ -153,6 +155,7 @@ private:
     ObjectId cameraObject;
     RenderStats stats;
     std::unique_ptr<GlesRenderer> gpu;
+    bool lastViewValid = false;
     std::unique_ptr<GlesEffects> effects;
     std::unique_ptr<CanvasRenderer> canvas;
     void NotifyVisibility();

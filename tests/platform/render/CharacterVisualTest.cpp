@@ -109,3 +109,32 @@ TEST_F(CharacterVisualTest, EveryPartWearsTheTorsoColours) {
 }
 
 } // namespace
+
+// Headless nothing is drawn: only the figures the camera sees are posed, the others keep theirs.
+TEST_F(CharacterVisualTest, WithoutAGpuOnlyFiguresInViewArePosed) {
+    GameObject& camera = Make("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 1, -10});
+    GameObject& behind = Instantiate(visual->GetGameObject());
+    behind.GetTransform().SetPosition({0, 0, -40});
+    Step(2);
+    animator->SetTrigger("Move");
+    behind.GetComponent<Animator>()->SetTrigger("Move");
+    Transform& hiddenLeg = *behind.GetTransform().Find("Rig/LegL");
+    const Vec3 hiddenStart = hiddenLeg.LocalPosition();
+    float widest = 0;
+    bool hiddenMoved = false;
+    for (int i = 0; i < 36; ++i) {
+        Step();
+        widest = std::max(widest, std::abs(Part("LegL").Position().z - Part("LegR").Position().z));
+        hiddenMoved |= hiddenLeg.LocalPosition() != hiddenStart;
+    }
+    EXPECT_GT(widest, 0.2f) << "the runner in view runs";
+    EXPECT_FALSE(hiddenMoved) << "the runner behind the camera keeps its pose";
+    // Brought into view, it runs too.
+    behind.GetTransform().SetPosition({2, 0, 0});
+    Step(3);
+    const Vec3 seen = hiddenLeg.LocalPosition();
+    Step(10);
+    EXPECT_NE(hiddenLeg.LocalPosition(), seen);
+}

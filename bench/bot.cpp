@@ -1,0 +1,144 @@
+// The built-in player on the shipped progression, headless in one process as `gravik --headless
+// --bot --levels` plays it. Prints, for the levels of the progression played once each, the game
+// time, the wall time, the real-time factor, the allocations per play frame and the peak memory;
+// then a soak of many levels in a row (1,000 unless a count is given) and how much the resident
+// memory grew from its tenth level to its last.
+#include "bot/Bot.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "bot/LevelRange.h"
+#include "bot/LevelReport.h"
+#include "game/Game.h"
+#include "game/LevelProgression.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "run/LevelSceneBase.h"
+#include "support/AllocationCounter.h"
+
+using namespace Platform;
+
+namespace {
+
+// Kilobytes of the process's resident memory now ("VmRSS") or at its peak ("VmHWM").
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::string(key).size() + 1);
+    return -1;
+}
+
+struct Played {
+    int levels = 0, won = 0;
+    double gameSeconds = 0, wallSeconds = 0;
+    long frames = 0, playFrames = 0;
+    std::size_t playAllocations = 0;
+    long rssAfterTenthKb = -1, rssEndKb = -1;
+    bool finished = false;
+};
+
+// Distinct levels of the progression: the highest level number at which one first comes up.
+int ProgressionSpan(Engine& engine) {
+    NimbGame::Games::Game* game = NimbGame::Games::Game::Instance();
+    NimbGame::Levels::LevelProgression* progression = game ? game->GetLevelProgression() : nullptr;
+    if (!progression) return 0;
+    int entries = 0, lastMin = 0;
+    for (const auto& loop : progression->Loops()) {
+        lastMin = std::max(lastMin, loop.LevelMin());
+        for (const auto& step : loop.steps) entries += static_cast<int>(step.levels.size());
+    }
+    std::set<std::string> seen;
+    int span = 0;
+    for (int index = 0; index < lastMin + 2 * entries + 1; ++index)
+        if (auto* level = progression->GetLevel(index); level && seen.insert(level->Name()).second)
+            span = index + 1;
+    (void)engine;
+    return span;
+}
+
+Played Play(int count, bool wholeProgression) {
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / fmt::format("gravik-bench-bot-{}-{}", ::getpid(), count);
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Played played;
+    {
+        EngineConfig config;
+        config.contentPath = std::string(GRAVIK_SOURCE_DIR) + "/content";
+        config.dataPath = data.string();
+        config.seed = 12345;
+        Engine engine(config);
+        if (!StartupHooks::RunAll(engine) || !engine.Scenes().LoadScene("Game")) {
+            std::fprintf(stderr, "bench_bot: the game scene does not start\n");
+            return played;
+        }
+        if (wholeProgression) count = ProgressionSpan(engine);
+        played.levels = count;
+        Gravik::Bot::LevelReport report;
+        Gravik::Bot::LevelRange range(1, count);
+        Gravik::Bot::Bot bot(engine);
+        constexpr float frame = 1.0f / 60.0f;
+        const long cap = 60L * 120 * count;
+        auto start = std::chrono::steady_clock::now();
+        while (!range.Done() && played.frames < cap) {
+            auto* level = Gravik::Levels::LevelSceneBase::Instance();
+            bool inPlay = level && level->State() == Gravik::Levels::LevelSceneBase::States::Play;
+            std::size_t before = Bench::Allocations();
+            engine.Frame(frame);
+            ++played.frames;
+            if (inPlay) {
+                ++played.playFrames;
+                played.playAllocations += Bench::Allocations() - before;
+            }
+            if (played.rssAfterTenthKb < 0 && range.Ended() >= 10)
+                played.rssAfterTenthKb = StatusKb("VmRSS:");
+        }
+        played.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        played.gameSeconds = engine.TimeData().time;
+        played.rssEndKb = StatusKb("VmRSS:");
+        played.finished = range.Done();
+        for (const auto& e : report.Levels()) played.won += e.won ? 1 : 0;
+    }
+    std::filesystem::remove_all(data);
+    return played;
+}
+
+void Print(const char* what, const Played& p) {
+    std::printf("%-28s %4d levels, %4d won: %9.1f s game in %7.2f s wall: %6.0fx real time, %ld frames, "
+                "%.1f allocations per play frame\n",
+                what, p.levels, p.won, p.gameSeconds, p.wallSeconds, p.gameSeconds / p.wallSeconds, p.frames,
+                p.playFrames > 0 ? static_cast<double>(p.playAllocations) / static_cast<double>(p.playFrames)
+                                 : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Log::SetLevel(LogLevel::Error);
+    int soak = argc > 1 ? std::atoi(argv[1]) : 1000;
+    int status = 0;
+    Played progression = Play(0, true);
+    Print("bot, progression once", progression);
+    std::printf("%-28s %ld kB peak resident memory\n", "", StatusKb("VmHWM:"));
+    if (!progression.finished || progression.won != progression.levels) status = 1;
+    if (soak >= 10) {
+        Played p = Play(soak, false);
+        Print(fmt::format("bot, soak of {} levels", soak).c_str(), p);
+        std::printf(
+            "%-28s resident memory %ld kB after level 10, %ld kB after level %d: %+ld kB, peak %ld kB\n", "",
+            p.rssAfterTenthKb, p.rssEndKb, soak, p.rssEndKb - p.rssAfterTenthKb, StatusKb("VmHWM:"));
+        if (!p.finished) status = 1;
+    }
+    return status;
+}
