@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "run/LevelResults.h"
 #include "run/LevelSceneBase.h"
 #include "support/AllocationCounter.h"
 
@@ -46,6 +48,7 @@ struct Played {
     std::size_t playAllocations = 0;
     long rssAfterTenthKb = -1, rssEndKb = -1;
     bool finished = false;
+    std::string lost; ///< " 12 (Level12)" for each level lost
 };
 
 // Distinct levels of the progression: the highest level number at which one first comes up.
@@ -85,7 +88,10 @@ Played Play(int count, bool wholeProgression) {
         }
         if (wholeProgression) count = ProgressionSpan(engine);
         played.levels = count;
-        Gravik::Bot::LevelReport report;
+        // The soak keeps no report: its curves would be memory the game itself does not hold.
+        std::optional<Gravik::Bot::LevelReport> report;
+        if (wholeProgression) report.emplace();
+        Gravik::Levels::LevelResults results;
         Gravik::Bot::LevelRange range(1, count);
         Gravik::Bot::Bot bot(engine);
         constexpr float frame = 1.0f / 60.0f;
@@ -108,7 +114,12 @@ Played Play(int count, bool wholeProgression) {
         played.gameSeconds = engine.TimeData().time;
         played.rssEndKb = StatusKb("VmRSS:");
         played.finished = range.Done();
-        for (const auto& e : report.Levels()) played.won += e.won ? 1 : 0;
+        for (const auto& r : results.Results()) {
+            if (r.endType == Gravik::Levels::LevelSceneBase::EndTypes::Win)
+                ++played.won;
+            else
+                played.lost += fmt::format(" {} ({})", r.levelNumber, r.levelName);
+        }
     }
     std::filesystem::remove_all(data);
     return played;
@@ -120,6 +131,7 @@ void Print(const char* what, const Played& p) {
                 what, p.levels, p.won, p.gameSeconds, p.wallSeconds, p.gameSeconds / p.wallSeconds, p.frames,
                 p.playFrames > 0 ? static_cast<double>(p.playAllocations) / static_cast<double>(p.playFrames)
                                  : 0.0);
+    if (!p.lost.empty()) std::printf("%-28s lost:%s\n", "", p.lost.c_str());
 }
 
 } // namespace

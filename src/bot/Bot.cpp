@@ -115,12 +115,7 @@ void Bot::OnInput() {
         return;
     }
     if (seenLevel.Get() != level) Look(*level);
-    // The intro's tap may still be down on play's first frame: lift it, then hold.
-    if (down && tapped) {
-        Release();
-        tapped = false;
-        return;
-    }
+    // The finger that started play stays down: from here on it is the hold that shoots.
     if (!down) {
         Press(screenWidth * 0.5f, screenHeight * fingerHeight);
         return;

@@ -21,7 +21,8 @@ namespace Gravik::Bot {
 
 /// A built-in player. It plays with one finger, fed to the input system at the start of every
 /// frame exactly as a device finger is fed, so the game cannot tell it from a person:
-///   - while an intro screen waits for a touch, it taps once (after a short look at the screen);
+///   - while an intro screen waits for a touch, it puts the finger down once (after a short look
+///     at the screen); that finger stays down into play as the hold (the idle player lifts it);
 ///   - during play it keeps the finger down (the crowd shoots) and drags sideways towards the
 ///     guards of the allies waiting ahead and the opponents it can shoot, away from obstacles
 ///     and from opponents about to run into a crowd too small to take them;
@@ -44,7 +45,7 @@ public:
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
-    /// Taps given on intro screens so far.
+    /// Touches given on intro screens so far.
     int Taps() const { return taps; }
     /// Times the finger was lifted and put back during play because it reached a screen edge.
     int Regrabs() const { return regrabs; }
