@@ -36,7 +36,8 @@ public:
 
     /// Reads a clip from the bytes of a WAV or Ogg Vorbis file. Null with `error` set when the
     /// bytes are neither.
-    static std::unique_ptr<AudioClip> FromBytes(std::vector<std::uint8_t> data, std::string& error);
+    [[nodiscard]] static std::unique_ptr<AudioClip> FromBytes(std::vector<std::uint8_t> data,
+                                                              std::string& error);
     /// A clip of 16-bit PCM samples made in code (tools and tests); `pcm` is interleaved.
     static std::unique_ptr<AudioClip> FromPcm16(const std::vector<std::int16_t>& pcm, int channels,
                                                 int frequency);
@@ -44,8 +45,8 @@ public:
     template <class V> void Reflect(V& v) { Asset::Reflect(v); }
 
 private:
-    bool ParseWav(std::string& error);
-    bool ParseOgg(std::string& error);
+    [[nodiscard]] bool ParseWav(std::string& error);
+    [[nodiscard]] bool ParseOgg(std::string& error);
 
     AudioClipFormat format = AudioClipFormat::Wav;
     int channels = 0;

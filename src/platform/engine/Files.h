@@ -10,7 +10,8 @@ namespace Platform {
 class Files {
 public:
     /// Reads a whole file. False (error filled) when it cannot be read.
-    static bool ReadText(const std::string& path, std::string& out, std::string* error = nullptr);
+    [[nodiscard]] static bool ReadText(const std::string& path, std::string& out,
+                                       std::string* error = nullptr);
     /// Writes `data` to a temporary file of its own beside `path`, flushes it to
     /// disk, renames it over `path` and flushes the folder, so a crash, a full
     /// disk or a second process writing the same file never leaves a torn file:

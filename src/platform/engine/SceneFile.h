@@ -33,8 +33,8 @@ public:
     /// Builds the file's root objects detached from the world (nothing wakes). On
     /// failure nothing is left behind and `error` reads "<file>: <JSON location>:
     /// <problem>".
-    static bool Build(Engine& engine, std::string_view contentPath, std::vector<GameObject*>& roots,
-                      std::string& error);
+    [[nodiscard]] static bool Build(Engine& engine, std::string_view contentPath,
+                                    std::vector<GameObject*>& roots, std::string& error);
 };
 
 } // namespace Platform

@@ -34,7 +34,7 @@ using OrderedJson = nlohmann::ordered_json;
 /// False, with `out` unchanged, for anything else: a fraction, a value outside T's range (no
 /// wrapping, no clamping), a non-number. Every loader reads whole numbers through this.
 template <std::integral T>
-requires(!std::is_same_v<T, bool>) bool JsonToInteger(const nlohmann::json& j, T& out) {
+requires(!std::is_same_v<T, bool>) [[nodiscard]] bool JsonToInteger(const nlohmann::json& j, T& out) {
     if (j.is_number_unsigned()) {
         std::uint64_t v = j.get<std::uint64_t>();
         if (!std::in_range<T>(v)) return false;
@@ -63,7 +63,7 @@ requires(!std::is_same_v<T, bool>) bool JsonToInteger(const nlohmann::json& j, T
 
 /// The number `j` holds when it is finite and within T's range (float or double). False, with
 /// `out` unchanged, otherwise.
-template <std::floating_point T> bool JsonToFloat(const nlohmann::json& j, T& out) {
+template <std::floating_point T> [[nodiscard]] bool JsonToFloat(const nlohmann::json& j, T& out) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
@@ -426,19 +426,20 @@ template <PlainData T> std::string ToJsonString(const T& value) {
 /// and `error` reads
 /// "<file>:<line>:<column>: <problem>" for syntax errors or "<file>: <JSON
 /// location>: <problem>".
-bool FromJsonString(std::string_view text, Object& target, std::string& error,
-                    std::string_view file = "<string>", const JsonReader::RefResolver& resolve = {});
+[[nodiscard]] bool FromJsonString(std::string_view text, Object& target, std::string& error,
+                                  std::string_view file = "<string>",
+                                  const JsonReader::RefResolver& resolve = {});
 /// The one way into JSON text for every loader: parses `text` into `out` and never throws. False
 /// when the text is not JSON or holds a number no double can hold ("1e400"); `error` then reads
 /// "<file>:<line>:<column>: malformed JSON (...)" or "<file>: ..." and `out` is unchanged.
-bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file);
+[[nodiscard]] bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file);
 /// Reads an already parsed object into `target`, all or nothing.
-bool ReadObject(const Json& j, Object& target, std::string& error, std::string_view location,
-                const JsonReader::RefResolver& resolve = {});
+[[nodiscard]] bool ReadObject(const Json& j, Object& target, std::string& error, std::string_view location,
+                              const JsonReader::RefResolver& resolve = {});
 
 template <PlainData T>
-bool FromJsonString(std::string_view text, T& target, std::string& error,
-                    std::string_view file = "<string>") {
+[[nodiscard]] bool FromJsonString(std::string_view text, T& target, std::string& error,
+                                  std::string_view file = "<string>") {
     Json j;
     if (!ParseJson(text, j, error, file)) return false;
     if (!j.is_object()) {

@@ -26,9 +26,9 @@ class InputScript {
 public:
     /// Reads a script from JSON text. On failure returns false and sets `error` to one line naming
     /// the entry ("entry 3 (/2/phase): ..."); `out` is left unchanged.
-    static bool Parse(std::string_view text, InputScript& out, std::string& error);
+    [[nodiscard]] static bool Parse(std::string_view text, InputScript& out, std::string& error);
     /// Reads the file at `path`; errors start with the path.
-    static bool Load(const std::string& path, InputScript& out, std::string& error);
+    [[nodiscard]] static bool Load(const std::string& path, InputScript& out, std::string& error);
 
     /// The script as JSON text that Parse reads back to the same events, one event per line.
     std::string ToJson() const;
