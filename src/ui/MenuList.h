@@ -7,6 +7,7 @@
 #include "ui/Intro.h"
 #include "ui/IntroSimple.h"
 #include "ui/Menu.h"
+#include "ui/MiniGameFight.h"
 #include "ui/TargetDestroyTuto.h"
 #include "ui/Tuto.h"
 #include "ui/Win.h"
@@ -14,15 +15,15 @@
 namespace BrelkTools::Menus {
 
 /// The game's screens, one reference each, filled in the scene. Game code reaches a screen as
-/// MenuManager::Instance()->MenuList().Win(). Each is typed as its screen (the fight mini-game
-/// is a plain menu until it exists); an accessor is null when the scene leaves it empty.
+/// MenuManager::Instance()->MenuList().Win(). Each is typed as its screen; an accessor is null
+/// when the scene leaves it empty.
 struct MenuList {
     Platform::Ref<::Menus::Background> background;
     Platform::Ref<::Menus::Fail> fail;
     Platform::Ref<::Menus::InGame> inGame;
     Platform::Ref<::Menus::Intro> intro;
     Platform::Ref<::Menus::IntroSimple> introSimple;
-    Platform::Ref<Menu> miniGameFight;
+    Platform::Ref<::Menus::MiniGameFight> miniGameFight;
     Platform::Ref<::Menus::TargetDestroyTuto> targetDestroyTuto;
     Platform::Ref<::Menus::Tuto> tuto;
     Platform::Ref<::Menus::Win> win;
@@ -32,7 +33,7 @@ struct MenuList {
     ::Menus::InGame* InGame() const { return inGame.Get(); }
     ::Menus::Intro* Intro() const { return intro.Get(); }
     ::Menus::IntroSimple* IntroSimple() const { return introSimple.Get(); }
-    Menu* MiniGameFight() const { return miniGameFight.Get(); }
+    ::Menus::MiniGameFight* MiniGameFight() const { return miniGameFight.Get(); }
     ::Menus::TargetDestroyTuto* TargetDestroyTuto() const { return targetDestroyTuto.Get(); }
     ::Menus::Tuto* Tuto() const { return tuto.Get(); }
     ::Menus::Win* Win() const { return win.Get(); }
