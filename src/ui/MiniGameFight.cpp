@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneEvent.h"
 #include "platform/engine/Serialization.h"
 #include "platform/tween/Tweens.h"
 #include "presentation/NimbTime.h"
@@ -56,6 +58,21 @@ using MiniGameFights::Tap;
 using TapTimingGames::Case;
 
 GRAVIK_REGISTER(MiniGameFight, "Menus.MiniGameFight")
+
+namespace {
+// Scene files drive the screen with these: a show event picks the mode, a full-screen button
+// stops the gauge (the result goes to the log, as no fight runs behind a staged screen).
+const bool sceneMethods = [] {
+    SceneMethods::Register<MiniGameFight>("SetModeFight",
+                                          [](MiniGameFight& m) { m.SetMode(MiniGameFight::Modes::Fight); });
+    SceneMethods::Register<MiniGameFight>("SetModeDash",
+                                          [](MiniGameFight& m) { m.SetMode(MiniGameFight::Modes::Dash); });
+    SceneMethods::Register<MiniGameFight>("TapOnTapTimingGame", [](MiniGameFight& m) {
+        m.TapOnTapTimingGame([](float result) { Log::Message("Fight gauge stopped: {:.2f}", result); });
+    });
+    return true;
+}();
+} // namespace
 
 Vec3 RandomScreenDirection() {
     return Math::AngleAxis(360.0f * Random::Value(), Axis::forward) * Axis::up;

@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "core/AutoCreatedServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/NimbTime.h"
 #include "support/EngineFixture.h"
+#include "ui/MenuManager.h"
 #include "ui/TapTimingGame.h"
 
 using namespace Platform;
@@ -251,6 +255,38 @@ TEST_F(MiniGameFightTest, ATapEndsTheDemonstrationAndItsMarkGoesBackToThePool) {
 
     screen->DisplayLoosePoint(Vec3(0), true);
     EXPECT_EQ(tapTemplate->PoolClones().size(), 1u) << "no loose-point template: nothing pops";
+}
+
+// The demo scene: the screen shows itself in dash mode and a tap anywhere stops the gauge.
+class FightDemoTest : public Testing::EngineTest {};
+
+TEST_F(FightDemoTest, ATapStopsTheSweepingGaugeAndReportsItsZone) {
+    NimbKit::AutoCreatedServices::Ensure<NimbTime>();
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("FightDemo"));
+    Step(2);
+    auto* manager = BrelkTools::Menus::MenuManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    MiniGameFight* fight = manager->MenuList().MiniGameFight();
+    ASSERT_NE(fight, nullptr);
+    TapTimingGame* game = fight->tapTimingGame.Get();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->IsPlaying());
+    EXPECT_FALSE(fight->fightHud->ActiveSelf());
+    EXPECT_EQ(fight->tutoText->GetText(), "TAP TO DESTROY");
+    EXPECT_EQ(fight->opponentLifeText->GetText(), "100");
+    Step(40);
+
+    LogCapture log(false);
+    auto& input = GetEngine().Get<InputSystem>();
+    input.FeedFinger(1, TouchPhase::Began, 540, 960);
+    Step();
+    input.FeedFinger(1, TouchPhase::Ended, 540, 960);
+    Step();
+    EXPECT_FALSE(game->IsPlaying());
+    const Case* zone = game->CurrentCase();
+    ASSERT_NE(zone, nullptr);
+    const std::string expected = fmt::format("Fight gauge stopped: {:.2f}", zone->multiplicator / 5.0f);
+    EXPECT_EQ(log.Count(LogLevel::Message, expected), 1) << expected;
 }
 
 } // namespace
