@@ -121,9 +121,11 @@ void RenderSettingData::Light::Apply() {
     Platform::Light* target = managed ? managed->Light() : nullptr;
     if (!target) {
         if (managed)
-            Platform::Log::Warning("Render settings: the level's ManagedLight holds no light; the light look is skipped");
+            Platform::Log::Warning(
+                "Render settings: the level's ManagedLight holds no light; the light look is skipped");
         else
-            Platform::Log::Warning("Render settings: no ManagedLight in the scene; the light look is skipped");
+            Platform::Log::Warning(
+                "Render settings: no ManagedLight in the scene; the light look is skipped");
         return;
     }
     target->GetTransform().SetRotation(Platform::Math::Euler(orientation));
