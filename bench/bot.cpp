@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
     int soak = argc > 1 ? std::atoi(argv[1]) : 1000;
     int status = 0;
     Played progression = Play(0, true);
+    // Nothing to measure when the game does not start (the reason is on the line above).
+    if (progression.frames == 0) return 1;
     Print("bot, progression once", progression);
     std::printf("%-28s %ld kB peak resident memory\n", "", StatusKb("VmHWM:"));
     if (!progression.finished || progression.won != progression.levels) status = 1;
