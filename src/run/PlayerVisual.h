@@ -95,7 +95,8 @@ public:
     float OutroDistance() const { return outroDistance; }
     Platform::Animator* Animator() const { return animator.Get(); }
     PlayerController* Controller() const;
-    bool InPlay() const { return inPlay; }
+    /// Between the level's play start and play end. Not the engine's liveness (`Object::InPlay`).
+    bool LevelInPlay() const { return inPlay; }
     bool CanShoot() const { return canShoot; }
     float RandomXPosition() const { return randomXPosition; }
     float InLineStickFactor() const { return inLineStickFactor; }
