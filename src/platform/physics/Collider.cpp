@@ -15,7 +15,7 @@ GRAVIK_REGISTER(Collider)
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    if (world) world->Remove(*this);
+    DropFromWorld();
 }
 
 void Collider::SetCenter(const Vec3& value) {
@@ -27,11 +27,7 @@ void Collider::SetTrigger(bool value) {
     if (isTrigger == value) return;
     isTrigger = value;
     // Triggers never join a rigid body's shape, so the collider re-enters the world.
-    if (world) {
-        PhysicsWorld* w = world;
-        w->Remove(*this);
-        w->Add(*this);
-    }
+    RejoinWorld();
 }
 
 ColliderShape Collider::ShapeAt(const Vec3& position, const Quat& rotation) const {
@@ -55,25 +51,19 @@ Vec3 Collider::ClosestPoint(const Vec3& point) const {
 }
 
 void Collider::ShapeChanged() {
-    if (world) world->MarkDirty(*this);
+    MarkWorldDirty();
 }
 
 void Collider::OnEnable() {
-    GetTransform().AddWatcher(this);
-    Engine::Current().Get<PhysicsWorld>().Add(*this);
+    JoinWorld();
 }
 
 void Collider::OnDisable() {
-    GetTransform().RemoveWatcher(this);
-    if (world) world->Remove(*this);
+    LeaveWorld();
 }
 
 void Collider::OnDestroy() {
-    OnDisable();
-}
-
-void Collider::OnTransformChanged(Transform&) {
-    if (world) world->MarkDirty(*this);
+    LeaveWorld();
 }
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsWorldMember.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -22,7 +23,7 @@ class Rigidbody;
 ///
 /// A collider on an object with a Rigidbody becomes part of that body; others are static (they
 /// follow their transform but are not simulated).
-class Collider : public Behaviour, public TransformWatcher {
+class Collider : public Behaviour, public PhysicsWorldMember<Collider> {
     GRAVIK_OBJECT(Collider, Behaviour)
 
 public:
@@ -44,8 +45,6 @@ public:
     ColliderShape ShapeAt(const Vec3& position, const Quat& rotation) const;
     /// The rigid body it belongs to, or null for a static collider.
     Rigidbody* AttachedRigidbody() const { return body; }
-    /// True while it is in the collision world.
-    bool InWorld() const { return world != nullptr; }
     /// Increases each time a collider enters a world; orders results with equal distances.
     std::uint64_t InWorldOrder() const { return worldOrder; }
     /// Its index among the shapes of its rigid body; -1 for a static collider.
@@ -56,7 +55,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnTransformChanged(Transform& transform) override;
 
     template <class V> void Reflect(V& v) {
         Behaviour::Reflect(v);
@@ -77,12 +75,10 @@ private:
     Vec3 center{0};
     bool isTrigger = false;
 
-    PhysicsWorld* world = nullptr;
     Rigidbody* body = nullptr;
     int childIndex = -1;
     std::uint64_t worldOrder = 0; ///< when it entered the world, for result order
-    bool dirty = false;
-    std::uint64_t queryMark = 0; ///< the last query that saw it (duplicate and start-overlap checks)
+    std::uint64_t queryMark = 0;  ///< the last query that saw it (duplicate and start-overlap checks)
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
 };

@@ -26,7 +26,7 @@ Rigidbody::Rigidbody()
 }
 
 Rigidbody::~Rigidbody() {
-    if (world) world->Remove(*this);
+    DropFromWorld();
 }
 
 void Rigidbody::ApplySettings() {
@@ -57,11 +57,7 @@ void Rigidbody::SetKinematic(bool value) {
     if (isKinematic == value) return;
     isKinematic = value;
     // Bullet sorts static, kinematic and dynamic bodies at insertion, so the body re-enters.
-    if (world) {
-        PhysicsWorld* w = world;
-        w->Remove(*this);
-        w->Add(*this);
-    }
+    RejoinWorld();
 }
 
 void Rigidbody::SetUseGravity(bool value) {
@@ -117,21 +113,15 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
 }
 
 void Rigidbody::OnEnable() {
-    GetTransform().AddWatcher(this);
-    Engine::Current().Get<PhysicsWorld>().Add(*this);
+    JoinWorld();
 }
 
 void Rigidbody::OnDisable() {
-    GetTransform().RemoveWatcher(this);
-    if (world) world->Remove(*this);
+    LeaveWorld();
 }
 
 void Rigidbody::OnDestroy() {
-    OnDisable();
-}
-
-void Rigidbody::OnTransformChanged(Transform&) {
-    if (world) world->MarkDirty(*this);
+    LeaveWorld();
 }
 
 } // namespace Platform

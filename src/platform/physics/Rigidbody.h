@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsWorldMember.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -24,7 +25,7 @@ class RigidbodyMotionState;
 /// Moving the transform of a dynamic body teleports it. Moving the transform of a kinematic body
 /// is seen by queries at once, and the next step gives the body the velocity of the whole move
 /// since the previous step (through its motion state), so it carries what rides on it.
-class Rigidbody final : public Component, public TransformWatcher {
+class Rigidbody final : public Component, public PhysicsWorldMember<Rigidbody> {
     GRAVIK_OBJECT(Rigidbody, Component)
 
 public:
@@ -56,12 +57,10 @@ public:
     void MoveRotation(const Quat& rotation);
     /// Colliders making up the body, in the order they joined.
     const std::vector<Collider*>& Colliders() const { return colliders; }
-    bool InWorld() const { return world != nullptr; }
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnTransformChanged(Transform& transform) override;
 
     template <class V> void Reflect(V& v) {
         Component::Reflect(v);
@@ -82,8 +81,6 @@ private:
     bool useGravity = true;
     bool isKinematic = false;
 
-    PhysicsWorld* world = nullptr;
-    bool dirty = false;
     bool added = false;      ///< in the Bullet world (has colliders)
     Vec3 velocity{0};        ///< kept while outside the world
     Vec3 angularVelocity{0}; ///< radians per second, kept while outside the world

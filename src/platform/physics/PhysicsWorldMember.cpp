@@ -1,0 +1,43 @@
+#include "platform/physics/PhysicsWorldMember.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace Platform {
+
+template <class Owner> void PhysicsWorldMember<Owner>::OnTransformChanged(Transform&) {
+    MarkWorldDirty();
+}
+
+template <class Owner> void PhysicsWorldMember<Owner>::JoinWorld() {
+    Self().GetTransform().AddWatcher(this);
+    Engine::Current().Get<PhysicsWorld>().Add(Self());
+}
+
+template <class Owner> void PhysicsWorldMember<Owner>::LeaveWorld() {
+    Self().GetTransform().RemoveWatcher(this);
+    DropFromWorld();
+}
+
+template <class Owner> void PhysicsWorldMember<Owner>::DropFromWorld() {
+    if (world) world->Remove(Self());
+}
+
+template <class Owner> void PhysicsWorldMember<Owner>::RejoinWorld() {
+    if (!world) return;
+    // Remove clears `world`, so keep it for the way back in.
+    PhysicsWorld* w = world;
+    w->Remove(Self());
+    w->Add(Self());
+}
+
+template <class Owner> void PhysicsWorldMember<Owner>::MarkWorldDirty() {
+    if (world) world->MarkDirty(Self());
+}
+
+template class PhysicsWorldMember<Collider>;
+template class PhysicsWorldMember<Rigidbody>;
+
+} // namespace Platform
