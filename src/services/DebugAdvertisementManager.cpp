@@ -106,6 +106,14 @@ bool DebugAdvertisementManager::IsRewardedVideoAvailable() {
 }
 
 void DebugAdvertisementManager::Show(Slot& slot, bool rewardedVideo, std::function<void(bool)> onDone) {
+    // One full-screen ad at a time, as on a device: an overlay nobody closed (a headless run, a
+    // player who walked away) must not get another stacked on top of it at every level end.
+    if (Showing()) {
+        Platform::Log::Warning("Debug ads: the {} is refused, an ad is already on screen",
+                               rewardedVideo ? "rewarded video" : "interstitial");
+        if (onDone) onDone(false);
+        return;
+    }
     if (!Available(slot)) {
         if (onDone) onDone(false);
         return;
@@ -129,9 +137,15 @@ void DebugAdvertisementManager::Show(Slot& slot, bool rewardedVideo, std::functi
     }
     DebugInterstitial& overlay = Platform::Instantiate(*templ);
     Platform::DontDestroyOnLoad(overlay.GetGameObject());
+    showing = &overlay;
     ++shown;
     overlay.Initialize(rewardedVideo ? settings.rewardedTimer : settings.interstitialTimer, rewardedVideo,
                        settings.autoClose, std::move(onDone));
+}
+
+DebugInterstitial* DebugAdvertisementManager::Showing() const {
+    DebugInterstitial* open = showing.Get();
+    return open && !open->IsDestroying() ? open : nullptr;
 }
 
 void DebugAdvertisementManager::ShowInterstitial(std::function<void(bool)> onShown) {

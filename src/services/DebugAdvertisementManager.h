@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "platform/engine/Object.h"
 #include "services/AdvertisementBase.h"
 
 namespace Brelk::Internal::DebugAds {
@@ -61,6 +62,9 @@ public:
     const DebugAdsSettings& Settings() const { return settings; }
     /// Full-screen ads shown so far (overlays opened).
     int Shown() const { return shown; }
+    /// The overlay on screen, or null. While one is up, a show of either kind is refused at once
+    /// (callback false, one warning line) and draws nothing from the generator.
+    DebugInterstitial* Showing() const;
 
 private:
     struct Slot {
@@ -76,6 +80,7 @@ private:
     std::mt19937 random;
     Slot interstitial;
     Slot rewarded;
+    Platform::Ref<DebugInterstitial> showing;
     int shown = 0;
 };
 

@@ -289,6 +289,41 @@ TEST_F(AdvertisementTest, AutoAdsNeedMoreThanTheirIdleTime) {
     EXPECT_EQ(Platform::Screen::SleepTimeout(), -2);
 }
 
+TEST_F(AdvertisementTest, AnOverlayLeftOpenRefusesEveryLaterAdSoOnlyOneIsEverOnScreen) {
+    Advertisement& ads = Launch();
+    Run(31);
+    ads.ShowInterstitial(true, "First", nullptr);
+    ASSERT_NE(Overlay(), nullptr);
+    const std::size_t objects = GetEngine().Objects().size();
+    Platform::LogCapture log;
+    int answered = 0;
+    bool earned = true;
+    // As at every level end of a run where nobody closes the ad.
+    for (int i = 0; i < 5; ++i) {
+        Run(40);
+        ads.ShowInterstitial(true, "Again", [&] { ++answered; });
+        ads.ShowRewardedVideo("Again", [&](bool reward) { earned = earned && reward; });
+    }
+    Step(1);
+    EXPECT_EQ(answered, 5) << "each refused ad answers its caller at once";
+    EXPECT_FALSE(earned);
+    EXPECT_EQ(GetEngine().Objects().size(), objects);
+    std::vector<DebugInterstitial*> overlays;
+    GetEngine().FindObjectsOfType(overlays, true);
+    EXPECT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(log.Count("Debug ads: the interstitial is refused, an ad is already on screen"), 5);
+    EXPECT_EQ(log.Count("Debug ads: the rewarded video is refused, an ad is already on screen"), 5);
+
+    // Once the player closes it, the next ad shows again.
+    Run(3.1);
+    PressClose();
+    Step(1);
+    EXPECT_EQ(Overlay(), nullptr);
+    Run(31);
+    ads.ShowInterstitial(true, "AfterClose", nullptr);
+    EXPECT_NE(Overlay(), nullptr);
+}
+
 TEST(DebugAdvertisementManagerTest, TheSameSeedGivesTheSameAds) {
     Testing::TempDir dir;
     Platform::EngineConfig config;
@@ -305,6 +340,8 @@ TEST(DebugAdvertisementManagerTest, TheSameSeedGivesTheSameAds) {
         for (int i = 0; i < 32; ++i) {
             out += network.IsRewardedVideoAvailable() ? '1' : '0';
             network.ShowRewardedVideo(nullptr);
+            // Closed unwatched, so that the next ask meets no overlay on screen.
+            if (DebugInterstitial* open = network.Showing()) open->MarkInterstitialAsFail();
             engine.RunFrames(7);
         }
         return out;
