@@ -90,6 +90,8 @@ void SilentAttributionManager::InterstitialShowed(const std::string&, const std:
                                                   const std::string&) {
     NotUsed("Silent attribution", "InterstitialShowed");
 }
+void SilentAttributionManager::RewardVideoValidated(const std::string&, const std::string&,
+                                                    const std::string&, const std::string&) {}
 void SilentAttributionManager::BannerLoaded(const std::string&, const std::string&, const std::string&,
                                             const std::string&) {
     NotUsed("Silent attribution", "BannerLoaded");

@@ -19,20 +19,7 @@ public:
     /// Starts the attribution service with the developer key of the SDK settings (empty when
     /// the settings resource is missing).
     void Initialize() override;
-    void InterstitialShowed(const std::string& revenue, const std::string& adUnit,
-                            const std::string& countryCode, const std::string& networkName) override;
-    void RewardVideoValidated(const std::string& revenue, const std::string& adUnit,
-                              const std::string& countryCode, const std::string& networkName) override;
-    void BannerLoaded(const std::string& revenue, const std::string& adUnit, const std::string& countryCode,
-                      const std::string& networkName) override;
-    void ApplicationInstalled() override;
-    void ApplicationSession() override;
-    void SendAttResult(int status) override;
-    void LevelStarted(const std::string& level) override;
-    void LevelPassed(const std::string& level, int score) override;
-    void LevelFailed(const std::string& level, int score) override;
-    void CustomEvent(const std::string& eventName) override;
-    void CustomEvent(const std::string& eventName, float eventValue) override;
+    GRAVIK_ANALYTICS_EVENTS(, override)
 
     template <class V> void Reflect(V& v) { Base::Reflect(v); }
 
@@ -50,20 +37,7 @@ class SilentAttributionManager final : public Platform::Behaviour, public IAnaly
 public:
     bool IsInitialized() const override { return false; }
     void Initialize() override {}
-    void InterstitialShowed(const std::string&, const std::string&, const std::string&,
-                            const std::string&) override;
-    void RewardVideoValidated(const std::string&, const std::string&, const std::string&,
-                              const std::string&) override {}
-    void BannerLoaded(const std::string&, const std::string&, const std::string&,
-                      const std::string&) override;
-    void ApplicationInstalled() override;
-    void ApplicationSession() override;
-    void SendAttResult(int status) override;
-    void LevelStarted(const std::string& level) override;
-    void LevelPassed(const std::string& level, int score) override;
-    void LevelFailed(const std::string& level, int score) override;
-    void CustomEvent(const std::string& eventName) override;
-    void CustomEvent(const std::string& eventName, float eventValue) override;
+    GRAVIK_ANALYTICS_EVENTS(, override)
 
     template <class V> void Reflect(V& v) { Base::Reflect(v); }
 };

@@ -52,6 +52,8 @@ void GameEventsManager::ApplicationSession() {
     Platform::Prefs::SetInt(sessionCountKey, count);
 }
 
+void GameEventsManager::SendAttResult(int) {}
+
 void GameEventsManager::LevelStarted(const std::string& level) {
     if (!initialized) return;
     Sdk().ProgressionEvent(ProgressionStatus::Start, level);

@@ -29,20 +29,7 @@ public:
     /// ("AppInstalledEventFired"), the session events, then activate the social app. A second
     /// call does nothing.
     void Initialize() override;
-    void InterstitialShowed(const std::string& revenue, const std::string& adUnit,
-                            const std::string& countryCode, const std::string& networkName) override;
-    void RewardVideoValidated(const std::string& revenue, const std::string& adUnit,
-                              const std::string& countryCode, const std::string& networkName) override;
-    void BannerLoaded(const std::string& revenue, const std::string& adUnit, const std::string& countryCode,
-                      const std::string& networkName) override;
-    void ApplicationInstalled() override;
-    void ApplicationSession() override;
-    void SendAttResult(int status) override;
-    void LevelStarted(const std::string& level) override;
-    void LevelPassed(const std::string& level, int score) override;
-    void LevelFailed(const std::string& level, int score) override;
-    void CustomEvent(const std::string& eventName) override;
-    void CustomEvent(const std::string& eventName, float eventValue) override;
+    GRAVIK_ANALYTICS_EVENTS(, override)
 
     /// How many managers are listed (dead components included).
     std::size_t ManagerCount() const { return managers.size(); }
