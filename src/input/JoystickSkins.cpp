@@ -58,25 +58,39 @@ void Skin::FadeTo(Platform::CanvasGroup* group, float alpha, float duration) {
     displaySequence = Platform::Tweens::Fade(*group, alpha, duration);
 }
 
-bool Default::ShowsOnlyWhileTouched() const {
+bool KnobSkin::ShowsOnlyWhileTouched() const {
     VirtualJoystick* j = Joystick();
     return j && (j->JoystickType() == JoystickTypes::Default || j->JoystickType() == JoystickTypes::Follow);
 }
 
-void Default::OnInitialize() {
+void KnobSkin::OnInitialize() {
     SetAlpha(mainCanvasGroup.Get(), 0);
 }
-void Default::OnDeactivate() {
+void KnobSkin::OnDeactivate() {
     displaySequence.Kill();
     SetAlpha(mainCanvasGroup.Get(), 0);
 }
 
+void KnobSkin::OnDown() {
+    if (ShowsOnlyWhileTouched()) FadeTo(mainCanvasGroup.Get(), 1, displayAnimationDuration);
+}
+void KnobSkin::OnUp() {
+    if (ShowsOnlyWhileTouched()) FadeTo(mainCanvasGroup.Get(), 0, displayAnimationDuration);
+}
+
+bool KnobSkin::BaseDiameter(int& diameter) const {
+    VirtualJoystick* j = Joystick();
+    RectTransform* center = centerRectTransfrom.Get();
+    if (!j || !center) return false;
+    const float scale = SafeScaleX(*center);
+    diameter = Platform::Math::RoundToInt(j->MovementRadius() * 2 * VirtualJoystick::PxPerCm() / scale);
+    return true;
+}
+
 void Default::OnActivate() {
     SetAlpha(mainCanvasGroup.Get(), 1);
-    VirtualJoystick* j = Joystick();
-    if (j && centerRectTransfrom.Get()) {
-        const float scale = SafeScaleX(*centerRectTransfrom.Get());
-        int a = Platform::Math::RoundToInt(j->MovementRadius() * 2 * VirtualJoystick::PxPerCm() / scale);
+    int a = 0;
+    if (BaseDiameter(a)) {
         const int b = Platform::Math::RoundToInt(stickFactorRadius * static_cast<float>(a));
         if (limitType == LimitTypes::EdgeIn) a -= b;
         if (limitType == LimitTypes::EdgeOut) a += b;
@@ -86,13 +100,6 @@ void Default::OnActivate() {
     if (ShowsOnlyWhileTouched()) SetAlpha(mainCanvasGroup.Get(), 0);
 }
 
-void Default::OnDown() {
-    if (ShowsOnlyWhileTouched()) FadeTo(mainCanvasGroup.Get(), 1, displayAnimationDuration);
-}
-void Default::OnUp() {
-    if (ShowsOnlyWhileTouched()) FadeTo(mainCanvasGroup.Get(), 0, displayAnimationDuration);
-}
-
 void Default::OnUpdate() {
     VirtualJoystick* j = Joystick();
     if (!j) return;
@@ -100,40 +107,17 @@ void Default::OnUpdate() {
     PlaceAt(stickRectTransfrom.Get(), j->CurrentPosition());
 }
 
-bool Stretchy::ShowsOnlyWhileTouched() const {
-    VirtualJoystick* j = Joystick();
-    return j && (j->JoystickType() == JoystickTypes::Default || j->JoystickType() == JoystickTypes::Follow);
-}
-
-void Stretchy::OnInitialize() {
-    SetAlpha(mainCanvasGroup.Get(), 0);
-}
-void Stretchy::OnDeactivate() {
-    displaySequence.Kill();
-    SetAlpha(mainCanvasGroup.Get(), 0);
-}
-
 void Stretchy::OnActivate() {
     SetAlpha(mainCanvasGroup.Get(), 1);
     scaleFactor = stickFactorRadius > 0 ? 1 / stickFactorRadius : 0;
-    VirtualJoystick* j = Joystick();
-    if (j && centerRectTransfrom.Get()) {
-        const float scale = SafeScaleX(*centerRectTransfrom.Get());
-        const int a =
-            Platform::Math::RoundToInt(j->MovementRadius() * 2 * VirtualJoystick::PxPerCm() / scale);
+    int a = 0;
+    if (BaseDiameter(a)) {
         const auto b =
             static_cast<float>(Platform::Math::RoundToInt(stickFactorRadius * static_cast<float>(a)));
         Resize(centerRectTransfrom.Get(), b);
         Resize(stickRectTransfrom.Get(), b);
     }
     if (ShowsOnlyWhileTouched()) SetAlpha(mainCanvasGroup.Get(), 0);
-}
-
-void Stretchy::OnDown() {
-    if (ShowsOnlyWhileTouched()) FadeTo(mainCanvasGroup.Get(), 1, displayAnimationDuration);
-}
-void Stretchy::OnUp() {
-    if (ShowsOnlyWhileTouched()) FadeTo(mainCanvasGroup.Get(), 0, displayAnimationDuration);
 }
 
 void Stretchy::OnUpdate() {

@@ -45,26 +45,19 @@ protected:
     Platform::Tween displaySequence;
 };
 
-/// A base ring and a knob. `Default` and `Follow` sticks show only while touched.
-class Default final : public Skin {
-    GRAVIK_OBJECT(Default, Skin)
-
+/// What the two built-in looks share: a base ring and a knob in one canvas group, shown only
+/// while touched for `Default` and `Follow` sticks, faded in on touch and out on release. Not a
+/// type of its own in scene files: they name `Default` or `Stretchy`.
+class KnobSkin : public Skin {
 public:
-    /// Where the knob stops: its centre on the ring (`Center`), its edge on the ring's outside
-    /// (`EdgeOut`) or its edge on the ring's inside (`EdgeIn`).
-    enum class LimitTypes { Center = 0, EdgeOut = 1, EdgeIn = 2 };
-
-    void SetLimitType(LimitTypes type) { limitType = type; }
-
     void OnInitialize() override;
-    void OnActivate() override;
     void OnDown() override;
-    void OnUpdate() override;
     void OnUp() override;
     void OnDeactivate() override;
     Platform::RectTransform* InitialPosition() override { return rootRectTransfrom.Get(); }
     void OnDestroy() override { displaySequence.Kill(); }
 
+    /// The fields both looks save first, in this order; each look adds its own after them.
     template <class V> void Reflect(V& v) {
         Skin::Reflect(v);
         v("stickFactorRadius", stickFactorRadius);
@@ -72,8 +65,6 @@ public:
         v("rootRectTransfrom", rootRectTransfrom);
         v("centerRectTransfrom", centerRectTransfrom);
         v("stickRectTransfrom", stickRectTransfrom);
-        v("limitType", limitType);
-        v("displayAnimationDuration", displayAnimationDuration);
     }
 
     /// Knob diameter as a fraction of the base diameter.
@@ -82,48 +73,54 @@ public:
     Platform::Ref<Platform::RectTransform> rootRectTransfrom;
     Platform::Ref<Platform::RectTransform> centerRectTransfrom;
     Platform::Ref<Platform::RectTransform> stickRectTransfrom;
-    LimitTypes limitType = LimitTypes::Center;
     float displayAnimationDuration = 0.1f;
 
-private:
+protected:
+    KnobSkin() = default;
     bool ShowsOnlyWhileTouched() const;
+    /// The ring's diameter in the centre rectangle's pixels (the movement radius at the screen's
+    /// density, rounded); false without a joystick or a centre rectangle.
+    bool BaseDiameter(int& diameter) const;
 };
 
-/// A knob that stretches from the base towards the finger.
-class Stretchy final : public Skin {
-    GRAVIK_OBJECT(Stretchy, Skin)
+/// A base ring and a knob. `Default` and `Follow` sticks show only while touched.
+class Default final : public KnobSkin {
+    GRAVIK_OBJECT(Default, KnobSkin)
 
 public:
-    void OnInitialize() override;
+    /// Where the knob stops: its centre on the ring (`Center`), its edge on the ring's outside
+    /// (`EdgeOut`) or its edge on the ring's inside (`EdgeIn`).
+    enum class LimitTypes { Center = 0, EdgeOut = 1, EdgeIn = 2 };
+
+    void SetLimitType(LimitTypes type) { limitType = type; }
+
     void OnActivate() override;
-    void OnDown() override;
     void OnUpdate() override;
-    void OnUp() override;
-    void OnDeactivate() override;
-    Platform::RectTransform* InitialPosition() override { return rootRectTransfrom.Get(); }
-    void OnDestroy() override { displaySequence.Kill(); }
 
     template <class V> void Reflect(V& v) {
-        Skin::Reflect(v);
-        v("stickFactorRadius", stickFactorRadius);
-        v("mainCanvasGroup", mainCanvasGroup);
-        v("rootRectTransfrom", rootRectTransfrom);
-        v("centerRectTransfrom", centerRectTransfrom);
-        v("stickRectTransfrom", stickRectTransfrom);
+        Base::Reflect(v);
+        v("limitType", limitType);
         v("displayAnimationDuration", displayAnimationDuration);
     }
 
-    float stickFactorRadius = 0.5f;
+    LimitTypes limitType = LimitTypes::Center;
+};
+
+/// A knob that stretches from the base towards the finger.
+class Stretchy final : public KnobSkin {
+    GRAVIK_OBJECT(Stretchy, KnobSkin)
+
+public:
+    void OnActivate() override;
+    void OnUpdate() override;
+
+    template <class V> void Reflect(V& v) {
+        Base::Reflect(v);
+        v("displayAnimationDuration", displayAnimationDuration);
+    }
+
     /// 1 ÷ stickFactorRadius, set on activation.
     float scaleFactor = 0;
-    Platform::Ref<Platform::CanvasGroup> mainCanvasGroup;
-    Platform::Ref<Platform::RectTransform> rootRectTransfrom;
-    Platform::Ref<Platform::RectTransform> centerRectTransfrom;
-    Platform::Ref<Platform::RectTransform> stickRectTransfrom;
-    float displayAnimationDuration = 0.1f;
-
-private:
-    bool ShowsOnlyWhileTouched() const;
 };
 
 } // namespace BrelkTools::VirtualJoysticks::Skins

@@ -214,4 +214,76 @@ TEST_F(VirtualJoystickTest, DefaultSkinSizesAndPlacesTheStick) {
     EXPECT_FLOAT_EQ(group.Alpha(), 0);
 }
 
+// Both looks size the ring from the movement radius (2 cm = 252 px at 320 dpi) and the knob as
+// half of it; the Default look's limit type moves the ring's edge by the knob.
+struct SkinSizeCase {
+    const char* name;
+    bool stretchy;
+    Skins::Default::LimitTypes limit;
+    float ring;
+    float knob;
+};
+
+class SkinSizeTest : public VirtualJoystickTest, public ::testing::WithParamInterface<SkinSizeCase> {};
+
+TEST_P(SkinSizeTest, ActivationSizesRingAndKnob) {
+    const SkinSizeCase& c = GetParam();
+    Platform::GameObject& go = Make("Joystick");
+    Platform::GameObject& skinObject = Make("Skin", &go.GetTransform());
+    auto& group = skinObject.AddComponent<Platform::CanvasGroup>();
+    auto& center = Make("Center", &skinObject.GetTransform()).AddComponent<Platform::RectTransform>();
+    auto& stick = Make("Stick", &skinObject.GetTransform()).AddComponent<Platform::RectTransform>();
+    Skins::KnobSkin* skin = nullptr;
+    if (c.stretchy) {
+        skin = &skinObject.AddComponent<Skins::Stretchy>();
+    } else {
+        auto& look = skinObject.AddComponent<Skins::Default>();
+        look.SetLimitType(c.limit);
+        skin = &look;
+    }
+    skin->mainCanvasGroup = &group;
+    skin->centerRectTransfrom = &center;
+    skin->stickRectTransfrom = &stick;
+    auto& joystick = go.AddComponent<VirtualJoystick>();
+    Step();
+    EXPECT_EQ(joystick.VirtualJoystickSkin(), skin);
+    EXPECT_EQ(center.SizeDelta(), Vec2(c.ring, c.ring));
+    EXPECT_EQ(stick.SizeDelta(), Vec2(c.knob, c.knob));
+    EXPECT_EQ(group.Alpha(), 0) << "a Default stick shows only while touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, SkinSizeTest,
+    ::testing::Values(SkinSizeCase{"DefaultCenter", false, Skins::Default::LimitTypes::Center, 252, 126},
+                      SkinSizeCase{"DefaultEdgeIn", false, Skins::Default::LimitTypes::EdgeIn, 126, 126},
+                      SkinSizeCase{"DefaultEdgeOut", false, Skins::Default::LimitTypes::EdgeOut, 378, 126},
+                      SkinSizeCase{"Stretchy", true, Skins::Default::LimitTypes::Center, 126, 126}),
+    [](const ::testing::TestParamInfo<SkinSizeCase>& p) { return std::string(p.param.name); });
+
+// Scene files store the looks' fields in this order; the shared part comes first.
+struct FieldNames {
+    std::vector<std::string> names;
+    template <class F> void operator()(const char* name, F&) { names.emplace_back(name); }
+};
+
+TEST_F(VirtualJoystickTest, SkinLooksKeepTheirSavedFieldOrder) {
+    const std::vector<std::string> shared{"stickFactorRadius", "mainCanvasGroup", "rootRectTransfrom",
+                                          "centerRectTransfrom", "stickRectTransfrom"};
+    auto tail = [](std::vector<std::string> all, std::size_t n) {
+        return std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(n), all.end());
+    };
+    auto& look = Make("Default").AddComponent<Skins::Default>();
+    FieldNames lookFields;
+    look.Reflect(lookFields);
+    std::vector<std::string> expected = shared;
+    expected.insert(expected.end(), {"limitType", "displayAnimationDuration"});
+    EXPECT_EQ(tail(lookFields.names, expected.size()), expected);
+    auto& stretchy = Make("Stretchy").AddComponent<Skins::Stretchy>();
+    FieldNames stretchyFields;
+    stretchy.Reflect(stretchyFields);
+    expected = shared;
+    expected.push_back("displayAnimationDuration");
+    EXPECT_EQ(tail(stretchyFields.names, expected.size()), expected);
+}
+
 } // namespace
