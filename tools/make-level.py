@@ -223,6 +223,9 @@ def build(recipe):
     follow_id, follow_rig, follow_component = ids(), ids(), ids()
     death_id, death_rig, death_component = ids(), ids(), ids()
     next_level_id = ids()
+    transition_cam_id, transition_cam_rig, transition_cam_component = ids(), ids(), ids()
+    transition_id, transition_player = ids(), ids()
+    jumper_id, portal_id = ids(), ids()
 
     # The track and the ground under it.
     point_objects = []
@@ -433,6 +436,29 @@ def build(recipe):
                     "rotation": [0, round(next_yaw, 3), 0]})
     objects.append({"id": ids(), "name": "Editor Camera", "tag": "LevelSceneEditor", "position": [0, 30, -20],
                     "rotation": [45, 0, 0]})
+    # The in-place hand-over to the next level: a camera high over the goal looking at where the
+    # next level is put, and the sequence of a runner leaping through a portal.
+    objects.append({"id": transition_cam_id, "name": "TransitionCamera", "position": vec(add(goal_pos, [0, 14, -16])),
+                    "components": [
+                        {"type": "Platform.VirtualCamera", "id": transition_cam_rig, "lookAt": next_level_id,
+                         "fieldOfView": 60},
+                        {"type": "BrelkTools.CameraManager.ManagedVirtualCamera", "id": transition_cam_component,
+                         "rigCamera": transition_cam_rig}]})
+    objects.append({"id": transition_id, "name": "Transition", "position": vec(goal_pos),
+                    "components": [{"type": "Platform.TimelinePlayer", "id": transition_player,
+                                    "timeline": "timelines/LevelTransition.json",
+                                    "bindings": [{"name": "Jumper", "target": jumper_id},
+                                                 {"name": "Portal", "target": portal_id}]}],
+                    "children": [
+                        {"id": jumper_id, "name": "Jumper", "active": False,
+                         "components": [{"type": "Platform.Animator", "id": jumper_id + 1000,
+                                         "controller": "animators/CrowdMember.json"},
+                                        {"type": "Platform.CharacterVisual", "animator": jumper_id + 1000,
+                                         "material": material("CrowdMember")}]},
+                        {"id": portal_id, "name": "Portal", "active": False, "position": [0, 0.05, 16],
+                         "scale": [4, 0.1, 4],
+                         "components": [{"type": "Platform.MeshRenderer", "mesh": "Cylinder",
+                                         "materials": [material("Goal")]}]}]})
     # The level's look (sky, ambient, fog, the sun), applied when the level starts.
     if "look" in recipe:
         objects.append({"id": ids(), "name": "RenderSetting",
@@ -446,7 +472,8 @@ def build(recipe):
                         "splineStartDistance": 0, "splineEndDistance": round(track.length, 3),
                         "splineWidth": width, "playerController": controller_component,
                         "playerFollowCamera": follow_component, "deathCamera": death_component,
-                        "nextLevelTransform": next_level_id}],
+                        "nextLevelTransform": next_level_id, "playableDirectorTransition": transition_player,
+                        "transitionCamera": transition_cam_component}],
     })
     scene = {"objects": objects}
     asset = {"type": "Gravik.Levels.LevelDataDefault", "sceneName": name,

@@ -14,8 +14,8 @@ using BrelkTools::Core::DesignPatterns::EventBus;
 using Platform::Log;
 
 namespace {
-template <class E> void Raise() {
-    EventBus::Get<E>().Invoke();
+template <class E> void Raise(LevelSceneBase* from) {
+    LevelSceneBase::RaiseFrom(from, [] { EventBus::Get<E>().Invoke(); });
 }
 } // namespace
 
@@ -36,10 +36,10 @@ void LevelSceneBase::SetIsPaused(bool value) {
     if (value != _isPaused) {
         if (value) {
             OnPauseStart();
-            Raise<OnPauseStartEventBusAction>();
+            Raise<OnPauseStartEventBusAction>(this);
         } else {
             OnPauseEnd();
-            Raise<OnPauseEndEventBusAction>();
+            Raise<OnPauseEndEventBusAction>(this);
         }
     }
     _isPaused = value;
@@ -111,92 +111,92 @@ void LevelSceneBase::DeclareStateMethods(NimbKit::StateMethods<LevelSceneBase>& 
 void LevelSceneBase::Load_Start() {
     LogPhase(States::Load);
     OnLoadStart();
-    Raise<OnLoadStartEventBusAction>();
+    Raise<OnLoadStartEventBusAction>(this);
 }
 void LevelSceneBase::Load_End() {
     OnLoadEnd();
-    Raise<OnLoadEndEventBusAction>();
+    Raise<OnLoadEndEventBusAction>(this);
 }
 
 void LevelSceneBase::Intro_Start() {
     LogPhase(States::Intro);
     OnIntroStart();
-    Raise<OnIntroStartEventBusAction>();
+    Raise<OnIntroStartEventBusAction>(this);
 }
 void LevelSceneBase::Intro_Update() {
     OnIntroUpdate();
-    Raise<OnIntroUpdateEventBusAction>();
+    Raise<OnIntroUpdateEventBusAction>(this);
 }
 void LevelSceneBase::Intro_FixedUpdate() {
     OnIntroFixedUpdate();
-    Raise<OnIntroFixedUpdateEventBusAction>();
+    Raise<OnIntroFixedUpdateEventBusAction>(this);
 }
 void LevelSceneBase::Intro_LateUpdate() {
     OnIntroLateUpdate();
-    Raise<OnIntroLateUpdateEventBusAction>();
+    Raise<OnIntroLateUpdateEventBusAction>(this);
 }
 void LevelSceneBase::Intro_End() {
     OnIntroEnd();
-    Raise<OnIntroEndEventBusAction>();
+    Raise<OnIntroEndEventBusAction>(this);
 }
 
 void LevelSceneBase::Play_Start() {
     LogPhase(States::Play);
     OnPlayStart();
-    Raise<OnPlayStartEventBusAction>();
+    Raise<OnPlayStartEventBusAction>(this);
 }
 void LevelSceneBase::Play_Update() {
     if (_isPaused) {
         OnPauseUpdate();
-        Raise<OnPauseUpdateEventBusAction>();
+        Raise<OnPauseUpdateEventBusAction>(this);
         return;
     }
     OnPlayUpdate();
-    Raise<OnPlayUpdateEventBusAction>();
+    Raise<OnPlayUpdateEventBusAction>(this);
 }
 void LevelSceneBase::Play_FixedUpdate() {
     if (_isPaused) return;
     OnPlayFixedUpdate();
-    Raise<OnPlayFixedUpdateEventBusAction>();
+    Raise<OnPlayFixedUpdateEventBusAction>(this);
 }
 void LevelSceneBase::Play_LateUpdate() {
     if (_isPaused) return;
     OnPlayLateUpdate();
-    Raise<OnPlayLateUpdateEventBusAction>();
+    Raise<OnPlayLateUpdateEventBusAction>(this);
 }
 void LevelSceneBase::Play_End() {
     OnPlayEnd();
-    Raise<OnPlayEndEventBusAction>();
+    Raise<OnPlayEndEventBusAction>(this);
 }
 
 void LevelSceneBase::Outro_Start() {
     LogPhase(States::Outro);
     OnOutroStart();
-    Raise<OnOutroStartEventBusAction>();
+    Raise<OnOutroStartEventBusAction>(this);
 }
 void LevelSceneBase::Outro_End() {
     OnOutroEnd();
-    Raise<OnOutroEndEventBusAction>();
+    Raise<OnOutroEndEventBusAction>(this);
 }
 
 void LevelSceneBase::End_Start() {
     LogPhase(States::End);
     OnEndStart();
-    Raise<OnEndStartEventBusAction>();
+    Raise<OnEndStartEventBusAction>(this);
 }
 void LevelSceneBase::End_End() {
     OnEndEnd();
-    Raise<OnEndEndEventBusAction>();
+    Raise<OnEndEndEventBusAction>(this);
 }
 
 void LevelSceneBase::Unload_Start() {
     LogPhase(States::Unload);
     OnUnloadStart();
-    Raise<OnUnloadStartEventBusAction>();
+    Raise<OnUnloadStartEventBusAction>(this);
 }
 void LevelSceneBase::Unload_End() {
     OnUnloadEnd();
-    Raise<OnUnloadEndEventBusAction>();
+    Raise<OnUnloadEndEventBusAction>(this);
 }
 
 } // namespace Gravik::Levels

@@ -61,6 +61,21 @@ public:
     /// Sets auto loading for the levels that load from now on, and the intro blend to match.
     static void SetAutoLoading(bool value);
 
+    /// The level whose phase event is being raised now (null outside a phase event). The phase
+    /// events go through one bus shared by every level alive, and two levels exist during a
+    /// transition: gameplay objects answer only their own level's events.
+    static LevelSceneBase* Raising() { return raising; }
+    /// True when `level` raises the current phase event, or when the event does not come from a
+    /// level at all (a test or a tool invoking the bus itself).
+    static bool RaisedBy(const LevelSceneBase* level) { return !raising || raising == level; }
+    /// Runs `invoke` with Raising() reading `from` (nested events restore the outer level).
+    template <class F> static void RaiseFrom(LevelSceneBase* from, F&& invoke) {
+        LevelSceneBase* outer = raising;
+        raising = from;
+        invoke();
+        raising = outer;
+    }
+
     /// Moves the level to Intro (a level waiting in Load without auto loading).
     void GoToIntro() { SetState(States::Intro); }
 
@@ -138,6 +153,7 @@ private:
     EndTypes endType = EndTypes::Undefined;
     bool _isPaused = false;
     static inline bool autoLoading = true;
+    static inline LevelSceneBase* raising = nullptr;
     static inline float introCameraTransitionDuration = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "run/LevelSceneDefault.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "run/OpponentManager.h"
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
+#include "run/PlayerVisual.h"
 #include "services/Analytics.h"
 #include "services/GameSounds.h"
 #include "ui/InGame.h"
@@ -239,9 +241,83 @@ void LevelSceneDefault::OnUnloadStart() {
         if (!game->GetPlayerProgress().Save())
             Log::Error("Level {}: the progress was not saved", GetGameObject().Name());
     }
-    if (NimbGame::Games::Setting::TransiLevel() && EndType() == EndTypes::Win)
-        Log::Message("Level {}: the in-place level transition is not available; loading behind the curtain",
-                     GetGameObject().Name());
+    if (NimbGame::Games::Setting::TransiLevel() && EndType() == EndTypes::Win && game) {
+        StartLevelTransition();
+        return;
+    }
+    LoadBehindCurtain();
+}
+
+void LevelSceneDefault::StartLevelTransition() {
+    // The next level waits in Load once ready; this level starts its intro when the camera has
+    // flown over, then goes away.
+    SetAutoLoading(false);
+    if (transitionQueue) transitionQueue->Destroy();
+    transitionQueue = std::make_unique<TaskQueue>();
+    Platform::Ref<LevelSceneDefault> self(this);
+    auto next = [self]() -> LevelSceneDefault* {
+        LevelSceneDefault* level = Instance();
+        return level && level != self.Get() && !level->IsDestroying() ? level : nullptr;
+    };
+    transitionQueue->AddTaskCondition([](TaskCondition& task) {
+        if (MenuManager* menus = Platform::FindObjectOfType<MenuManager>()) {
+            for (Menu* screen :
+                 std::initializer_list<Menu*>{menus->MenuList().Win(), menus->MenuList().Fail()})
+                if (screen && screen->IsDisplayed()) screen->Hide();
+        }
+        if (Game* game = Game::Instance())
+            game->LoadLevel(std::nullopt, false, task.Condition());
+        else
+            task.CheckCondition();
+    });
+    transitionQueue->AddTask([self, next] {
+        LevelSceneDefault* level = self.Get();
+        if (!level) return;
+        LevelSceneDefault* following = next();
+        if (!following) {
+            Log::Error("Level {}: the next level did not load in place; loading it behind the curtain",
+                       level->GetGameObject().Name());
+            level->transitionQueue->Destroy();
+            level->LoadBehindCurtain();
+            return;
+        }
+        if (Platform::Transform* at = level->nextLevelTransform.Get())
+            following->GetTransform().SetPosition(at->Position());
+        else
+            Log::Warning("Level {}: no nextLevelTransform; the next level stays where it loaded",
+                         level->GetGameObject().Name());
+        for (auto& hidden : level->gameObjectToHides)
+            if (Platform::GameObject* o = hidden.Get()) o->SetActive(false);
+    });
+    transitionQueue->AddWait(0.5f);
+    transitionQueue->AddTask([self] {
+        LevelSceneDefault* level = self.Get();
+        if (!level) return;
+        if (auto* camera = level->transitionCamera.Get()) camera->Transition(0.5f);
+        if (Games::PlayerController* controller = level->PlayerController())
+            if (!controller->PlayerVisuals().empty())
+                if (Games::PlayerVisual* leader = controller->PlayerVisuals().front().Get())
+                    leader->GetGameObject().SetActive(false);
+        if (Platform::TimelinePlayer* timeline = level->playableDirectorTransition.Get()) timeline->Play();
+    });
+    transitionQueue->AddWait(transitionDuration);
+    transitionQueue->AddTask([next] {
+        // Unless it is already under way.
+        if (LevelSceneDefault* following = next(); following && following->State() == States::Load)
+            following->GoToIntro();
+    });
+    transitionQueue->AddWait(waitBeforeDestroy);
+    transitionQueue->AddTask([self] {
+        if (LevelSceneDefault* level = self.Get()) {
+            Log::Message("Level {}: handed over in place; removed", level->GetGameObject().Name());
+            Platform::Destroy(level->GetGameObject());
+        }
+    });
+    transitionQueue->Start();
+}
+
+void LevelSceneDefault::LoadBehindCurtain() {
+    Game* game = Game::Instance();
     SetAutoLoading(true);
     if (Games::GravikGameModule* module = Games::GravikGameModule::Instance()) {
         module->LoadLevelBehindCurtain();

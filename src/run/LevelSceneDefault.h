@@ -116,6 +116,11 @@ private:
 
     std::unique_ptr<NimbKit::TaskQueue> introQueue;
     std::unique_ptr<NimbKit::TaskQueue> endQueue;
+    std::unique_ptr<NimbKit::TaskQueue> transitionQueue;
+    /// The in-place hand-over to the next level (won, with the level transition on).
+    void StartLevelTransition();
+    /// The next level is loaded with this one still standing; when it fails, the curtain way.
+    void LoadBehindCurtain();
     // Set when the scene has no intro screen to wait on: play starts on the next intro frame.
     bool playWithoutIntroScreen = false;
     // The analytics event is kept by the analytics cache; the level keeps its key.

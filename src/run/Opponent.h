@@ -33,6 +33,8 @@ class Opponent : public Platform::Behaviour {
     GRAVIK_OBJECT(Opponent, Platform::Behaviour)
 
 public:
+    /// The level this opponent belongs to (the one above it, else the running one), or null.
+    Levels::LevelSceneDefault* Level() const;
     enum class States : std::int32_t { Idle = 0, Attacking = 1, Moving = 2, Dead = 3 };
 
     bool IsVisible() const { return isVisible; }
@@ -138,8 +140,6 @@ protected:
     /// subscribes the wake-up on the level's player controller (a weak link: a destroyed opponent
     /// is never called).
     void SubscribeToLevel();
-    /// The level this opponent belongs to (the one above it, else the running one), or null.
-    Levels::LevelSceneDefault* Level() const;
     /// A light (shot) or medium (exploded) haptic pulse.
     void Haptic(bool medium);
     /// Makes each of `contained` a child of this opponent's parent and activates it.

@@ -4,6 +4,9 @@
 #include "platform/engine/Serialization.h"
 #include "presentation/NimbTime.h"
 #include "run/LevelSceneBase.h"
+#include "run/LevelSceneDefault.h"
+#include "run/PlayerController.h"
+#include "run/PlayerFollowCamera.h"
 
 namespace Gravik::Opponents {
 
@@ -52,8 +55,11 @@ int OpponentManager::CountDead() const {
 void OpponentManager::OnPlayFixedUpdate() {
     const float dt = NimbTime::DeltaFixed();
     // Movement steps never register or unregister opponents, so the list is stable here.
+    // Two levels exist during a transition: only the opponents of the level in play move.
+    const Levels::LevelSceneBase* playing = Levels::LevelSceneBase::Raising();
     for (const auto& ref : opponents)
-        if (Opponent* o = ref.Get(); o && o->IsVisible()) o->OnPlayFixedUpdate(dt);
+        if (Opponent* o = ref.Get(); o && o->IsVisible() && (!playing || o->Level() == playing))
+            o->OnPlayFixedUpdate(dt);
 }
 
 } // namespace Gravik::Opponents

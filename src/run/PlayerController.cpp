@@ -67,7 +67,7 @@ void PlayerController::SubscribeProgressionEvent(float at, std::function<void()>
 void PlayerController::OnEnable() {
     SubscribeBus();
     // Enabled again during play: the finger steers again.
-    if (LevelSceneDefault* level = LevelSceneDefault::Instance())
+    if (LevelSceneDefault* level = OwnLevel())
         if (level->State() == LevelSceneBase::States::Play) SubscribeTouch();
 }
 
@@ -153,7 +153,14 @@ void PlayerController::OnTouchUpPlay(const FingerTouch&) {
     delta = 0;
 }
 
+LevelSceneDefault* PlayerController::OwnLevel() const {
+    // The level whose tree holds this head; two levels exist during a transition.
+    if (auto* own = GetGameObject().GetComponentInParent<LevelSceneDefault>(true)) return own;
+    return LevelSceneDefault::Instance();
+}
+
 void PlayerController::OnPlayStart() {
+    if (!LevelSceneBase::RaisedBy(OwnLevel())) return;
     SubscribeTouch();
     if (!playerVisuals.empty())
         if (PlayerVisual* leader = playerVisuals.front().Get())
@@ -161,11 +168,12 @@ void PlayerController::OnPlayStart() {
 }
 
 void PlayerController::OnPlayEnd() {
+    if (!LevelSceneBase::RaisedBy(OwnLevel())) return;
     UnsubscribeTouch();
 }
 
 void PlayerController::SampleTrack(float distance) {
-    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    LevelSceneDefault* level = OwnLevel();
     Platform::Spline* track = level ? level->Spline() : nullptr;
     if (!track) return;
     float t = track->DistanceToParameter(distance);
@@ -178,7 +186,7 @@ void PlayerController::SampleTrack(float distance) {
 }
 
 void PlayerController::Initialize() {
-    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    LevelSceneDefault* level = OwnLevel();
     Platform::Spline* track = level ? level->Spline() : nullptr;
     if (!track) {
         Log::Error("PlayerController {}: no level track to run on", GetGameObject().Name());
@@ -217,7 +225,7 @@ void PlayerController::CreateFirstMember(bool standStill) {
                    GetGameObject().Name());
         return;
     }
-    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    LevelSceneDefault* level = OwnLevel();
     Platform::Transform* parent = level ? &level->GetTransform() : nullptr;
     PlayerVisual& member = Platform::Instantiate(*original, parent, GetTransform().Position());
     member.GetGameObject().SetActive(true);
@@ -236,7 +244,7 @@ bool PlayerController::InCrowd(const PlayerVisual& member) const {
 
 void PlayerController::PlayerVisualJoin(PlayerVisual& playerVisual) {
     if (InCrowd(playerVisual)) return;
-    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    LevelSceneDefault* level = OwnLevel();
     if (level) playerVisual.GetTransform().SetParent(&level->GetTransform());
     playerVisual.SetState(PlayerVisual::States::Saved);
     playerVisual.SetInline(this, PlayerVisualCount());
@@ -257,14 +265,15 @@ void PlayerController::PlayerVisualLeave(PlayerVisual& playerVisual) {
         member->SmoothToInLinePosition(0.25f);
     }
     if (!playerVisuals.empty()) return;
-    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    LevelSceneDefault* level = OwnLevel();
     if (!level) return;
     if (BrelkTools::CameraManager::ManagedCamera* death = level->DeathCamera()) death->Transition(0.5f);
     level->GoToEnd(LevelSceneBase::EndTypes::Lose);
 }
 
 void PlayerController::OnPlayFixedUpdate() {
-    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    LevelSceneDefault* level = OwnLevel();
+    if (!LevelSceneBase::RaisedBy(level)) return;
     Platform::Spline* track = level ? level->Spline() : nullptr;
     Platform::SphereCollider* sphere = sphereCollider.Get();
     if (!track || !sphere) return;

@@ -11,6 +11,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/spline/Spline.h"
 
+namespace Gravik::Levels {
+class LevelSceneDefault;
+}
+
 namespace Gravik::Games {
 
 class PlayerVisual;
@@ -165,6 +169,9 @@ public:
     Platform::Ref<Platform::Spline> playerControllerSpline;
     float fingerOnScreenDuration = 0;
     float fingerNotOnScreenDuration = 0;
+
+    /// The level whose tree holds this head (the newest level when it sits outside any).
+    Levels::LevelSceneDefault* OwnLevel() const;
 
 private:
     // The member template and the crowd list, kept out of the header's instantiations so the

@@ -66,7 +66,9 @@ void PlayerFollowCamera::OnRatioChanged() {
 
 void PlayerFollowCamera::UpdateTargets() {
     OnRatioChanged();
-    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    // Its own level's head and track: two levels exist during a transition.
+    LevelSceneDefault* level = GetGameObject().GetComponentInParent<LevelSceneDefault>(true);
+    if (!level) level = LevelSceneDefault::Instance();
     if (!level) return;
     Games::PlayerController* controller = level->PlayerController();
     Platform::Spline* track = level->Spline();

@@ -128,12 +128,14 @@ PlayerController* PlayerVisual::LevelController() const {
 void PlayerVisual::OnPlayStart() {
     // The bus is shared by every level alive: only this member's level counts.
     LevelSceneBase* level = OwnLevel();
+    if (!LevelSceneBase::RaisedBy(level)) return;
     if (level && level->State() != LevelSceneBase::States::Play) return;
     inPlay = true;
 }
 
 void PlayerVisual::OnPlayEnd() {
     LevelSceneBase* level = OwnLevel();
+    if (!LevelSceneBase::RaisedBy(level)) return;
     if (level && level->State() == LevelSceneBase::States::Play) return;
     inPlay = false;
 }
