@@ -323,17 +323,35 @@ void CanvasRenderer::DrawText(const CanvasDrawItem& item, RenderStats& stats) {
     if (!face) return;
     Use(atlasTexture, true, stats);
     float size = item.fontSize;
+    Vec2 block = font.Measure(item.text, size, item.lineSpacing);
+    const Rect& r = item.rect;
+    int column = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
+    float top = row == 0 ? r.YMax() : row == 1 ? r.Center().y + block.y * 0.5f : r.y + block.y;
+    const Vec4 color = item.color.ToVec4();
+    // Light text gets a soft dark shadow below and to the right, so it stays readable over a
+    // bright sky, fog or the track; all shadows of the text go first, then the letters.
+    const float luminance = 0.299f * color.x + 0.587f * color.y + 0.114f * color.z;
+    const bool shadowed = luminance > 0.5f;
+    const Vec2 shadowOffset(size * 0.05f, -size * 0.05f);
+    const Vec4 shadowColor(0.05f, 0.06f, 0.1f, color.w * 0.6f);
+    for (int pass = shadowed ? 0 : 1; pass < 2; ++pass) {
+        DrawTextPass(item, *face, pass == 0 ? shadowOffset : Vec2(0), pass == 0 ? shadowColor : color, top,
+                     column, stats);
+    }
+}
+
+void CanvasRenderer::DrawTextPass(const CanvasDrawItem& item, FontFace& faceRef, Vec2 offset,
+                                  const Vec4& color, float top, int column, RenderStats& stats) {
+    FontFace* face = &faceRef;
+    const Font& font = item.font ? *item.font : Font::Default();
+    float size = item.fontSize;
     float pixels = size * std::max(item.pixelScale, 1e-3f);
     int pixelSize = std::clamp(static_cast<int>(std::lround(pixels)), 1, maxGlyphPixels);
     float toLocal = size / static_cast<float>(pixelSize);
     float scale = stbtt_ScaleForPixelHeight(&face->info, size);
     float lineHeight = font.LineHeight(size) * item.lineSpacing;
-    Vec2 block = font.Measure(item.text, size, item.lineSpacing);
     const Rect& r = item.rect;
-    int column = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
-    float top = row == 0 ? r.YMax() : row == 1 ? r.Center().y + block.y * 0.5f : r.y + block.y;
-    float baseline = top - font.Ascent(size);
-    Vec4 color = item.color.ToVec4();
+    float baseline = top - font.Ascent(size) + offset.y;
     const Mat4& m = item.localToScreen;
 
     std::size_t start = 0;
@@ -343,6 +361,7 @@ void CanvasRenderer::DrawText(const CanvasDrawItem& item, RenderStats& stats) {
             item.text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         float width = font.LineWidth(line, size);
         float pen = column == 0 ? r.x : column == 1 ? r.Center().x - width * 0.5f : r.XMax() - width;
+        pen += offset.x;
         int previous = 0;
         for (std::size_t at = 0; at < line.size();) {
             int glyph = stbtt_FindGlyphIndex(&face->info, static_cast<int>(Font::NextCodePoint(line, at)));

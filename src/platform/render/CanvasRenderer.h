@@ -77,6 +77,10 @@ private:
     void DrawSliced(const CanvasDrawItem& item, const Sprite& sprite, const Rect& r, const Vec4& color);
     void DrawTiled(const CanvasDrawItem& item, const Sprite& sprite, const Rect& r, const Vec4& color);
     void DrawText(const CanvasDrawItem& item, RenderStats& stats);
+    /// One pass over the text's glyphs, moved by `offset` and drawn in `color` (its shadow, then
+    /// the letters).
+    void DrawTextPass(const CanvasDrawItem& item, FontFace& face, Vec2 offset, const Vec4& color, float top,
+                      int column, RenderStats& stats);
     void DrawShape(const CanvasDrawItem& item, RenderStats& stats);
 
     struct WorldOrder {

@@ -91,10 +91,12 @@ void main() {
 
 const char* skyVertex = R"(#version 300 es
 out float vHeight;
+out vec2 vNdc;
 void main() {
     // One triangle over the whole screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vHeight = p.y * 0.5 + 0.5;
+    vNdc = p;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -102,11 +104,23 @@ void main() {
 const char* skyFragment = R"(#version 300 es
 precision highp float;
 in float vHeight;
+in vec2 vNdc;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform mat4 uInvViewProj;
+uniform float uHasView;
 out vec4 outColor;
 void main() {
-    outColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vHeight)), 1.0);
+    // With a camera the gradient follows the direction looked along: the horizon colour at and
+    // below the world's horizon (where the ground and the fog meet it), the top colour higher up.
+    float h = vHeight;
+    if (uHasView > 0.5) {
+        vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+        vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+        vec3 d = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+        h = clamp(d.y / 0.7, 0.0, 1.0);
+    }
+    outColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 1.0, h)), 1.0);
 }
 )";
 
@@ -221,6 +235,8 @@ bool GlesRenderer::Init() {
     lit.unlit = glGetUniformLocation(litProgram, "uUnlit");
     skyTop = glGetUniformLocation(skyProgram, "uTop");
     skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
+    skyInvViewProj = glGetUniformLocation(skyProgram, "uInvViewProj");
+    skyHasView = glGetUniformLocation(skyProgram, "uHasView");
     uiScreen = glGetUniformLocation(uiProgram, "uScreen");
     uiTexture = glGetUniformLocation(uiProgram, "uTexture");
     uiMode = glGetUniformLocation(uiProgram, "uMode");
@@ -287,6 +303,13 @@ void GlesRenderer::ReleaseUnused() {
     }
 }
 
+void GlesRenderer::SetSkyView(const DrawList& list) {
+    glUniform1f(skyHasView, list.view.valid ? 1.0f : 0.0f);
+    if (!list.view.valid) return;
+    const Mat4 inverse = glm::inverse(list.view.projection * list.view.view);
+    glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, &inverse[0][0]);
+}
+
 void GlesRenderer::DrawWorld(const DrawList& list, int width, int height, RenderStats& stats) {
     ++frame;
     glViewport(0, 0, width, height);
@@ -306,6 +329,7 @@ void GlesRenderer::DrawWorld(const DrawList& list, int width, int height, Render
         glUseProgram(skyProgram);
         SetColor3(skyTop, list.skyTop);
         SetColor3(skyHorizon, list.skyHorizon);
+        SetSkyView(list);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;

@@ -73,7 +73,9 @@ private:
         int viewProj, cameraPos, lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogColor,
             fogParams, fogMode, unlit;
     } lit{};
-    int skyTop = -1, skyHorizon = -1;
+    int skyTop = -1, skyHorizon = -1, skyInvViewProj = -1, skyHasView = -1;
+    /// The sky's gradient follows the camera: its inverse view-projection, when there is a view.
+    void SetSkyView(const DrawList& list);
     int uiScreen = -1, uiTexture = -1, uiMode = -1;
 };
 

@@ -57,6 +57,30 @@ bool SdlBackend::OffscreenAvailable() {
     return VideoStarts("offscreen");
 }
 
+bool SdlBackend::CreateWindowAndContext(int w, int h, Uint32 flags, int samples) {
+    // Multisampled edges where the driver offers them; without, a plain surface.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window = SDL_CreateWindow("Gravik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window) context = SDL_GL_CreateContext(window);
+    if (window && context) {
+        multisamples = samples;
+        return true;
+    }
+    if (samples > 0) {
+        Log::Message("Window: no {}x multisampling here ({}); drawing without", samples, SDL_GetError());
+    } else if (!window) {
+        Log::Error("Window: cannot open a {}x{} window: {}", w, h, SDL_GetError());
+    } else {
+        Log::Error("Window: no OpenGL ES 3.0 context: {}", SDL_GetError());
+    }
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    return false;
+}
+
 bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
     if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -79,16 +103,7 @@ bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
     int h = options.screenHeight > 0 ? options.screenHeight : defaultHeight;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen) flags = SDL_WINDOW_OPENGL;
-    window = SDL_CreateWindow("Gravik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window) {
-        Log::Error("Window: cannot open a {}x{} window: {}", w, h, SDL_GetError());
-        return false;
-    }
-    context = SDL_GL_CreateContext(window);
-    if (!context) {
-        Log::Error("Window: no OpenGL ES 3.0 context: {}", SDL_GetError());
-        return false;
-    }
+    if (!CreateWindowAndContext(w, h, flags, 4) && !CreateWindowAndContext(w, h, flags, 0)) return false;
     SDL_GL_MakeCurrent(window, context);
     // Vsync; adaptive first where the driver has it.
     if (!offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -32,6 +32,8 @@ public:
     /// Handles one SDL event as PollEvents does; false when it asks the game to close.
     bool HandleEvent(Engine& engine, const SDL_Event& event);
     SDL_Window* Window() const { return window; }
+    /// Samples per pixel of the window's surface (4 where the driver offers multisampling, else 0).
+    int Multisamples() const { return multisamples; }
     /// The audio driver in use ("dummy" without a sound card), empty when audio could not start.
     const std::string& AudioDriver() const { return audioDriver; }
 
@@ -42,6 +44,7 @@ public:
 
 private:
     void UpdateScreen(Engine& engine);
+    bool CreateWindowAndContext(int w, int h, Uint32 flags, int samples);
     Vec2 WindowToPixels(Engine& engine, float x, float y) const;
     void StartAudio();
 
@@ -56,6 +59,7 @@ private:
     bool screenshotWritten = false;
     std::string audioDriver;
     bool sdlStarted = false;
+    int multisamples = 0;
 };
 
 } // namespace Platform
