@@ -118,7 +118,7 @@ void main() {
         vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
         vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
         vec3 d = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-        h = clamp(d.y / 0.7, 0.0, 1.0);
+        h = clamp(d.y / 0.5, 0.0, 1.0);
     }
     outColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 1.0, h)), 1.0);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shape.h"
+#include "platform/ui/Text.h"
 
 using namespace Platform;
 
@@ -143,5 +144,39 @@ TEST_F(CanvasRendererTest, EllipseFillsItsMiddleButNotItsCorners) {
     EXPECT_TRUE(IsColour(Screen(70, 117), Color(0, 0, 1, 1)));
     EXPECT_FALSE(IsColour(Screen(22, 22), red));
 }
+
+struct TextShadowCase {
+    const char* name;
+    Color text;
+    bool shadowed;
+};
+
+class CanvasTextShadowTest : public CanvasRendererTest,
+                             public ::testing::WithParamInterface<TextShadowCase> {};
+
+TEST_P(CanvasTextShadowTest, LightTextCastsADarkShadowOverABrightGround) {
+    Box("Fog", {0, 0}, {180, 320}).SetColor(Color(0.9f, 0.93f, 1, 1));
+    Text& text = Box<Text>("Label", {0, 100}, {180, 120});
+    text.SetText("HH");
+    text.SetFontSize(90);
+    text.SetColor(GetParam().text);
+    Frames(1);
+    int dark = 0;
+    for (int y = 100; y < 220; ++y)
+        for (int x = 0; x < 180; ++x) {
+            Pixel p = Screen(x, y);
+            if (p.r < 120 && p.g < 120 && p.b < 140) ++dark;
+        }
+    if (GetParam().shadowed)
+        EXPECT_GT(dark, 50) << "a shadow edges the letters";
+    else
+        EXPECT_GT(dark, 0) << "dark letters draw as they are";
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, CanvasTextShadowTest,
+                         ::testing::Values(TextShadowCase{"White", Color::White(), true},
+                                           TextShadowCase{"Yellow", Color(1, 0.9f, 0.2f, 1), true},
+                                           TextShadowCase{"Black", Color::Black(), false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

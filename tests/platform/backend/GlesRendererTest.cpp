@@ -16,6 +16,7 @@ protected:
         OffscreenTest::SetUp();
         if (IsSkipped()) return;
         GameObject& cam = Make("Main Camera");
+        camera = &cam;
         cam.SetTag("MainCamera");
         cam.GetTransform().SetPosition({0, 0, -10});
         // The light shines along the camera's view, so faces turned to the camera are fully lit.
@@ -36,6 +37,7 @@ protected:
         r.GetMaterial(0)->shadowColor = Color(0, 0, 0.2f, 1);
         return r;
     }
+    GameObject* camera = nullptr;
     static void ExpectNear(Pixel p, Color c, int tolerance = 3) {
         EXPECT_NEAR(p.r, Testing::Byte(c.r), tolerance);
         EXPECT_NEAR(p.g, Testing::Byte(c.g), tolerance);
@@ -54,6 +56,21 @@ TEST_F(GlesRendererTest, SkyTopAndLitFaceTowardsTheCamera) {
     EXPECT_EQ(stats.drawCalls, 2);
     EXPECT_EQ(stats.triangles, 1 + 12);
     EXPECT_EQ(stats.instances, 1);
+}
+
+TEST_F(GlesRendererTest, TheSkyMeetsTheGroundAtTheHorizonWhereverTheCameraLooks) {
+    const Color top(0.1f, 0.5f, 0.9f, 1), horizon(0.9f, 0.9f, 0.8f, 1);
+    // Looking level: the middle row is the horizon, the top row 30 degrees up.
+    Frames(1);
+    ExpectNear(At(90, 0), top);
+    ExpectNear(At(90, 160), horizon);
+    // Looking down by 30 degrees: the top row is now the horizon and all below it too, whatever
+    // the screen height.
+    camera->GetTransform().SetRotation(Math::Euler({30, 0, 0}));
+    Frames(1);
+    ExpectNear(At(90, 1), horizon, 8);
+    ExpectNear(At(90, 160), horizon);
+    ExpectNear(At(90, 318), horizon);
 }
 
 TEST_F(GlesRendererTest, FaceTurnedFromTheLightShowsTheShadowColour) {

@@ -26,6 +26,7 @@ TEST_F(SdlBackendTest, StartsWithTheRequestedScreenAndAnAudioDriver) {
     EXPECT_EQ(GetEngine().ScreenData().height, 320);
     EXPECT_EQ(backend->AudioDriver(), "dummy");
     EXPECT_FLOAT_EQ(backend->FrameDelta(), 1.0f / 60.0f);
+    EXPECT_TRUE(backend->Multisamples() == 4 || backend->Multisamples() == 0);
 }
 
 TEST_F(SdlBackendTest, ResizeReachesTheScreen) {
