@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -39,8 +40,18 @@ TEST_F(ShowcaseTest, IsAPictureWithSkyAtTheTop) {
     EXPECT_GT(colours.size(), 200u);
     const Material* sky = RenderSettings::Current().skyboxMaterial.Get();
     ASSERT_NE(sky, nullptr);
+    // The camera looks down a little, so the top row shows the sky part of the way from the
+    // horizon's colour to the zenith's.
     Pixel top = At(width / 2, 0);
-    EXPECT_TRUE(Near(top, sky->color, 3)) << top.r << " " << top.g << " " << top.b;
+    const Color horizon = sky->GetColor("_HorizonColor");
+    auto between = [](int v, float a, float b) {
+        return v >= std::min(Testing::Byte(a), Testing::Byte(b)) - 3 &&
+               v <= std::max(Testing::Byte(a), Testing::Byte(b)) + 3;
+    };
+    EXPECT_TRUE(between(top.r, horizon.r, sky->color.r) && between(top.g, horizon.g, sky->color.g) &&
+                between(top.b, horizon.b, sky->color.b))
+        << top.r << " " << top.g << " " << top.b;
+    EXPECT_FALSE(Near(top, horizon, 3)) << "the top row is above the horizon";
 }
 
 TEST_F(ShowcaseTest, TrackLiesUnderTheCameraCentreLine) {
