@@ -14,7 +14,7 @@ MAKEFLAGS += --no-print-directory
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 .PHONY: all deps run test bench asan-test fuzz ci-build format format-check clean build-default build-asan \
-	build-ci build-debug check-headers
+	build-ci build-debug check-headers web web-serve web-test
 
 all: build-$(PRESET)
 
@@ -63,6 +63,25 @@ bench: build-default
 	if [ $$found -eq 0 ]; then echo "bench: no bench_* programs under build/default/bench" >&2; exit 1; fi
 
 ci-build: build-ci
+
+# The browser build: emscripten's WebAssembly with WebGL2, written to build/web/ (index.html,
+# gravik.js, gravik.wasm, gravik.data). SDL2, SDL2_mixer and Bullet are built once from Debian's
+# source packages into build/web-deps/.
+WEB_PORT ?= 8080
+WEB_HOST ?= 127.0.0.1
+web:
+	bash tools/build-web-deps.sh
+	@[ -f build/web-cmake/CMakeCache.txt ] || cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# Serves build/web/ on 127.0.0.1:8080 (WEB_HOST=0.0.0.0 to reach it from a phone on the same network).
+web-serve: web
+	node tools/web/serve.mjs build/web $(WEB_HOST) $(WEB_PORT)
+
+# Plays the browser build in headless chromium as a 390x844 phone (tools/web/web-test.mjs).
+web-test: web
+	bash tools/install-deps.sh web-test
+	node tools/web/web-test.mjs build/web
 
 # Compiles every header of src/ on its own (each must include what it uses).
 check-headers: build/ci/CMakeCache.txt

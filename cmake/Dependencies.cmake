@@ -1,4 +1,8 @@
 # Every library comes from a Debian package (tools/install-deps.sh); nothing is fetched at build time.
+if(EMSCRIPTEN)
+  include(WebDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)

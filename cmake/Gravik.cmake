@@ -10,6 +10,14 @@ target_compile_options(gravik_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-v
 target_compile_definitions(gravik_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
                                                     GRAVIK_VERSION="${PROJECT_VERSION}"
                                                     GRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(EMSCRIPTEN)
+  # Loaders catch the JSON library's exceptions; the browser build keeps that. web/include adds the
+  # <coroutine> its C++ library lacks.
+  # The shim's names are std::experimental's, which this clang calls deprecated.
+  target_compile_options(gravik_options INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine)
+  target_link_options(gravik_options INTERFACE -fexceptions)
+  target_include_directories(gravik_options SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/web/include)
+endif()
 if(GRAVIK_WARNINGS_AS_ERRORS)
   target_compile_options(gravik_options INTERFACE -Werror)
 endif()

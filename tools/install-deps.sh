@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Gravik builds, tests and runs with. Idempotent: when everything is
 # already there it only checks and returns.
+#
+# Usage: tools/install-deps.sh [web] [web-test]
+#   web       also the browser build's toolchain (emscripten; dpkg-dev to unpack Debian sources)
+#   web-test  also the browser the web test drives (chromium; node runs the test)
 set -euo pipefail
 
 packages=(
@@ -14,6 +18,16 @@ packages=(
   clang libclang-rt-14-dev llvm
   xvfb xauth
 )
+for group in "$@"; do
+  case "$group" in
+  web) packages+=(emscripten dpkg-dev) ;;
+  web-test) packages+=(chromium nodejs) ;;
+  *)
+    echo "install-deps: unknown group '$group' (web, web-test)" >&2
+    exit 2
+    ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

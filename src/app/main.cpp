@@ -2,15 +2,22 @@
 // exists, headless otherwise or with --headless), loads the first scene and
 // runs the main loop.
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "bot/Bot.h"
 #include "bot/LevelRange.h"
@@ -31,6 +38,11 @@ namespace {
 // The repository's content/ beside the build tree, found from the executable's
 // location.
 std::string DefaultContentDir(const char* argv0) {
+#ifdef __EMSCRIPTEN__
+    // The page preloads content/ into the browser's file system.
+    (void)argv0;
+    return "/content";
+#endif
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
@@ -58,9 +70,21 @@ bool ParseWhole(const std::string& text, long long& out) {
 
 // A finite decimal number, nothing else ("nan", "inf" and "1e400" are not).
 bool ParseFinite(const std::string& text, double& out) {
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library reads no floating-point numbers with from_chars: strtod, held to
+    // the same plain decimal form (no sign, spaces or hexadecimal up front).
+    if (text.empty() || text.find_first_of("xX") != std::string::npos ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) != 0 || text[0] == '-' || text[0] == '.'))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+#else
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out);
+#endif
 }
 
 // "Level01, Level02, Showcase": the scenes `--scene` accepts in a content folder.
@@ -246,11 +270,17 @@ int main(int argc, char** argv) {
             if (!path.empty()) std::filesystem::remove_all(path, ec);
         }
     } scratchRemover{scratchData};
+#ifdef __EMSCRIPTEN__
+    // The page mounts the browser's persistent storage here before the game starts.
+    if (options.dataDir.empty()) options.dataDir = "/data";
+#endif
     if (options.dataDir.empty()) options.dataDir = Files::DefaultDataDirectory();
     if (!Files::EnsureDirectory(options.dataDir))
         return UsageError("--data-dir: cannot create '" + options.dataDir + "'");
     // One process per data folder: a second one would race the first one's saves.
-    DirectoryLock dataLock;
+    // The lock, the engine and the level watcher live on the heap: in a browser they outlive main.
+    auto dataLockHolder = std::make_unique<DirectoryLock>();
+    DirectoryLock& dataLock = *dataLockHolder;
     if (std::string error; !dataLock.Acquire(options.dataDir, error))
         return UsageError("--data-dir: " + error);
 
@@ -282,7 +312,8 @@ int main(int argc, char** argv) {
     config.seed = options.seed;
     config.openAudioDevice = !options.headless;
     config.inputScript = options.inputScript;
-    Engine engine(config);
+    auto engineHolder = std::make_unique<Engine>(config);
+    Engine& engine = *engineHolder;
     std::unique_ptr<Backend> backend = Backends::Create(backendName);
     if (!backend || !backend->Start(engine, options))
         return UsageError("cannot start the " + backendName + " backend");
@@ -308,7 +339,34 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Gravik::Levels::LevelResults levels;
+    auto levelsHolder = std::make_unique<Gravik::Levels::LevelResults>();
+    Gravik::Levels::LevelResults& levels = *levelsHolder;
+#ifdef __EMSCRIPTEN__
+    // The browser calls one frame per animation frame; main hands the game over to it here and
+    // never resumes, so what the frames use moves off main's stack for the page's lifetime.
+    struct BrowserRun {
+        std::unique_ptr<DirectoryLock> lock;
+        std::unique_ptr<Engine> engine;
+        std::unique_ptr<Backend> backend;
+        std::unique_ptr<Gravik::Levels::LevelResults> levels;
+    };
+    auto* run = new BrowserRun{std::move(dataLockHolder), std::move(engineHolder), std::move(backend),
+                               std::move(levelsHolder)};
+    emscripten_set_main_loop_arg(
+        [](void* running) {
+            auto* r = static_cast<BrowserRun*>(running);
+            if (r->engine->QuitRequested() || r->engine->RunFailed() || !r->backend->PollEvents(*r->engine)) {
+                emscripten_cancel_main_loop();
+                r->engine->NotifyQuit();
+                r->backend->Stop(*r->engine);
+                return;
+            }
+            r->engine->Frame(r->backend->FrameDelta());
+            r->backend->EndFrame(*r->engine);
+        },
+        run, 0, true);
+    return 0;
+#endif
     Gravik::Bot::LevelReport report;
     std::unique_ptr<Gravik::Bot::LevelRange> range;
     if (playLevels) range = std::make_unique<Gravik::Bot::LevelRange>(firstLevel, lastLevel);

@@ -12,6 +12,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/engine/Log.h"
 
@@ -106,6 +109,12 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
         Log::Error("Files: cannot flush the folder of {}: {}", path, std::strerror(errno));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the data folder lives in memory; the page copies it to its lasting storage.
+    EM_ASM({
+        if (Module["gravikPersist"]) Module["gravikPersist"]();
+    });
+#endif
     return true;
 }
 

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
@@ -50,7 +54,12 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page's canvas is the display.
+    return VideoStarts(nullptr);
+#else
     return HasDisplayVariable() && VideoStarts(nullptr);
+#endif
 }
 
 bool SdlBackend::OffscreenAvailable() {
@@ -101,17 +110,33 @@ bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
 
     int w = options.screenWidth > 0 ? options.screenWidth : defaultWidth;
     int h = options.screenHeight > 0 ? options.screenHeight : defaultHeight;
+#ifdef __EMSCRIPTEN__
+    // The page's style sizes the canvas to the whole browser window; SDL follows it (and every
+    // later resize or rotation) in CSS pixels and draws at the device's pixel ratio.
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1) {
+        w = static_cast<int>(cssWidth);
+        h = static_cast<int>(cssHeight);
+    }
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen) flags = SDL_WINDOW_OPENGL;
     if (!CreateWindowAndContext(w, h, flags, 4) && !CreateWindowAndContext(w, h, flags, 0)) return false;
     SDL_GL_MakeCurrent(window, context);
-    // Vsync; adaptive first where the driver has it.
+#ifndef __EMSCRIPTEN__
+    // Vsync; adaptive first where the driver has it. (A browser paces frames itself.)
     if (!offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (offscreen) SDL_GL_SetSwapInterval(0);
+#endif
 
     float displayDpi = 0;
-    if (options.dpi > 0)
-        dpi = options.dpi;
+    if (options.dpi > 0) dpi = options.dpi;
+#ifdef __EMSCRIPTEN__
+    // Phone browsers lay out about 160 CSS pixels to the inch.
+    else if (double ratio = emscripten_get_device_pixel_ratio(); ratio > 0)
+        dpi = static_cast<float>(160.0 * ratio);
+#endif
     else if (SDL_GetDisplayDPI(0, &displayDpi, nullptr, nullptr) == 0 && displayDpi > 0)
         dpi = displayDpi;
     else

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the libraries the WebAssembly build links (SDL2, SDL2_mixer, Bullet) with Debian's
+# emscripten, from Debian's own source packages, into a prefix under build/. Header-only libraries
+# (glm, nlohmann-json, CLI11, fmt, stb) come from Debian's header packages. Nothing is downloaded
+# except Debian packages; emscripten's ports are never used.
+#
+# Usage: tools/build-web-deps.sh [prefix-root]   (default build/web-deps)
+# A finished prefix is kept: a second run only checks and returns.
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root="$(realpath -m "${1:-build/web-deps}")"
+prefix="$root/prefix"
+stamp="$prefix/.complete"
+jobs="${WEB_DEPS_JOBS:-6}"
+
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+
+bash tools/install-deps.sh web
+
+if [ -f "$stamp" ]; then
+  exit 0
+fi
+
+# Debian's clang-based emscripten needs node's own modules found for optimised links.
+export NODE_PATH=/usr/share/nodejs
+src="$root/src"
+mkdir -p "$src" "$prefix"
+
+# The source packages, fetched once through a deb-src entry that is removed again afterwards.
+sources=(libsdl2 libsdl2-mixer bullet)
+need=()
+for s in "${sources[@]}"; do
+  [ -f "$src/$s.dir" ] || need+=("$s")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  list=/etc/apt/sources.list.d/gravik-web-src.sources
+  cleanup() {
+    "${sudo[@]}" rm -f "$list"
+    "${sudo[@]}" apt-get update -qq || true
+  }
+  trap cleanup EXIT
+  suites="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$suites" | "${sudo[@]}" tee "$list" >/dev/null
+  "${sudo[@]}" apt-get update -qq
+  for s in "${need[@]}"; do
+    echo "build-web-deps: fetching the Debian source of $s"
+    work="$src/$s"
+    rm -rf "$work"
+    mkdir -p "$work"
+    (cd "$work" && apt-get source -qq "$s" >/dev/null)
+    dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n1)"
+    [ -n "$dir" ] || { echo "build-web-deps: no source tree for $s" >&2; exit 1; }
+    echo "$dir" >"$src/$s.dir"
+  done
+  cleanup
+  trap - EXIT
+fi
+
+# emcmake <source> <build> [cmake options...]: configure, build and install one library.
+build() {
+  local source="$1" dir="$2"
+  shift 2
+  emcmake cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS="-Oz" -DCMAKE_CXX_FLAGS="-Oz" "$@" >"$dir.configure.log" 2>&1 ||
+    { cat "$dir.configure.log" >&2; exit 1; }
+  cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { tail -50 "$dir.build.log" >&2; exit 1; }
+  cmake --install "$dir" >/dev/null
+}
+
+echo "build-web-deps: SDL2"
+build "$(cat "$src/libsdl2.dir")" "$root/build-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+echo "build-web-deps: SDL2_mixer"
+build "$(cat "$src/libsdl2-mixer.dir")" "$root/build-sdl2-mixer" -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=STB \
+  -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+echo "build-web-deps: Bullet"
+build "$(cat "$src/bullet.dir")" "$root/build-bullet" -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
+  -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON \
+  -DUSE_DOUBLE_PRECISION=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
+touch "$stamp"
+echo "build-web-deps: done, prefix $prefix"

@@ -1,0 +1,316 @@
+// The browser build played in headless chromium as a 390x844 phone, driven over the DevTools
+// protocol on --remote-debugging-pipe (node's own modules only):
+//   node tools/web/web-test.mjs [build/web]
+// 1. play: load the page, tap through the intro, drag and hold for 20 s; the console must show the
+//    level in Play and nothing thrown; a screenshot (build/web-test/play.png) must not be uniform.
+// 2. reload: a progress save written to the page's data folder survives a reload, and the game
+//    continues at that level.
+// Prints the first-frame time and the frame rate. Exit code 0 when every check passes.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import { serve } from "./serve.mjs";
+
+const root = process.argv[2] || "build/web";
+const outDir = path.join(path.dirname(path.resolve(root)), "web-test");
+const phone = { width: 390, height: 844, deviceScaleFactor: Number(process.env.WEB_TEST_DPR || 2) };
+const started = Date.now();
+const failures = [];
+
+function check(ok, what) {
+  console.log(`${ok ? "ok" : "FAIL"}: ${what}`);
+  if (!ok) failures.push(what);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// One chromium with a DevTools session on a page; the profile folder is kept between pages so
+// that the page's storage survives a reload.
+class Browser {
+  constructor(profile) {
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    this.buffer = "";
+    const flags = [
+      "--headless=new",
+      "--use-angle=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--remote-debugging-pipe",
+      `--user-data-dir=${profile}`,
+      "--no-first-run",
+      "--no-default-browser-check",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--mute-audio",
+      "--autoplay-policy=no-user-gesture-required",
+      // Frames are not held back while the headless page is "hidden".
+      "--disable-background-timer-throttling",
+      "--disable-renderer-backgrounding",
+      "--disable-backgrounding-occluded-windows",
+    ];
+    if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
+    this.proc = spawn("chromium", flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    this.stderr = "";
+    this.proc.stderr.on("data", (d) => (this.stderr = (this.stderr + d).slice(-4000)));
+    this.proc.stdio[4].on("data", (chunk) => this.receive(chunk));
+    this.exited = new Promise((r) => this.proc.on("exit", r));
+  }
+
+  receive(chunk) {
+    this.buffer += chunk.toString("utf8");
+    let end;
+    while ((end = this.buffer.indexOf("\0")) >= 0) {
+      const message = JSON.parse(this.buffer.slice(0, end));
+      this.buffer = this.buffer.slice(end + 1);
+      if (message.id && this.pending.has(message.id)) {
+        const { resolve, reject, method } = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+        else resolve(message.result);
+      } else if (message.method) {
+        for (const listener of this.listeners) listener(message);
+      }
+    }
+  }
+
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject, method });
+      this.proc.stdio[3].write(JSON.stringify(message) + "\0");
+    });
+  }
+
+  async close() {
+    try {
+      await Promise.race([this.send("Browser.close"), sleep(3000)]);
+    } catch {}
+    await Promise.race([this.exited, sleep(3000)]);
+    this.proc.kill("SIGKILL");
+  }
+}
+
+// A page of the browser emulating the phone, with its console and exceptions collected.
+class Page {
+  static async open(browser) {
+    const page = new Page();
+    page.browser = browser;
+    page.console = [];
+    page.exceptions = [];
+    const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
+    page.session = sessionId;
+    browser.listeners.push((m) => {
+      if (m.sessionId !== sessionId) return;
+      if (m.method === "Runtime.consoleAPICalled") {
+        const text = m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
+        page.console.push({ type: m.params.type, text, at: Date.now() });
+        if (process.env.WEB_TEST_VERBOSE) console.log(`  [console.${m.params.type}] ${text}`);
+      } else if (m.method === "Runtime.exceptionThrown") {
+        const d = m.params.exceptionDetails;
+        page.exceptions.push((d.exception && d.exception.description) || d.text);
+      }
+    });
+    await page.call("Runtime.enable");
+    await page.call("Page.enable");
+    await page.call("Emulation.setDeviceMetricsOverride", { ...phone, mobile: true, screenOrientation: { type: "portraitPrimary", angle: 0 } });
+    await page.call("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    return page;
+  }
+
+  call(method, params) {
+    return this.browser.send(method, params, this.session);
+  }
+
+  async evaluate(expression) {
+    const r = await this.call("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`evaluate ${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+
+  // Resolves with the first console line matching `pattern` (already seen or to come).
+  async waitFor(pattern, seconds, from = 0) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      const line = this.console.slice(from).find((l) => pattern.test(l.text));
+      if (line) return line;
+      if (Date.now() > until) return null;
+      await sleep(50);
+    }
+  }
+
+  touch(type, x, y) {
+    const touchPoints = type === "touchEnd" ? [] : [{ x, y, id: 0, radiusX: 4, radiusY: 4, force: 1 }];
+    return this.call("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+
+  async tap(x, y) {
+    await this.touch("touchStart", x, y);
+    await sleep(60);
+    await this.touch("touchEnd", x, y);
+  }
+
+  async screenshot(file) {
+    const { data } = await this.call("Page.captureScreenshot", { format: "png" });
+    const png = Buffer.from(data, "base64");
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, png);
+    return png;
+  }
+}
+
+// Distinct colours (RGB) of an 8-bit RGB or RGBA PNG, counted up to `limit`.
+function pngColours(png, limit = 1000) {
+  let pos = 8;
+  let width = 0, height = 0, colourType = 0;
+  const idat = [];
+  while (pos < png.length) {
+    const length = png.readUInt32BE(pos);
+    const type = png.toString("ascii", pos + 4, pos + 8);
+    const body = png.subarray(pos + 8, pos + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8) throw new Error("screenshot: not an 8-bit PNG");
+      colourType = body[9];
+    } else if (type === "IDAT") idat.push(body);
+    pos += 12 + length;
+  }
+  const channels = colourType === 6 ? 4 : colourType === 2 ? 3 : 0;
+  if (!channels) throw new Error(`screenshot: PNG colour type ${colourType}`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const previous = Buffer.alloc(stride), row = Buffer.alloc(stride);
+  const colours = new Set();
+  for (let y = 0; y < height; y++) {
+    const at = y * (stride + 1);
+    const filter = raw[at];
+    for (let i = 0; i < stride; i++) {
+      const x = raw[at + 1 + i];
+      const a = i >= channels ? row[i - channels] : 0;
+      const b = previous[i];
+      const c = i >= channels ? previous[i - channels] : 0;
+      let v = x;
+      if (filter === 1) v = x + a;
+      else if (filter === 2) v = x + b;
+      else if (filter === 3) v = x + ((a + b) >> 1);
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+      }
+      row[i] = v & 255;
+    }
+    for (let i = 0; i < stride && colours.size < limit; i += channels) colours.add((row[i] << 16) | (row[i + 1] << 8) | row[i + 2]);
+    row.copy(previous);
+  }
+  return colours.size;
+}
+
+// Frames a second over the last `seconds` of frames the page counted.
+function frameRate(times, seconds = 5) {
+  if (times.length < 2) return 0;
+  const last = times[times.length - 1];
+  const recent = times.filter((t) => t >= last - seconds * 1000);
+  return recent.length > 1 ? ((recent.length - 1) * 1000) / (recent[recent.length - 1] - recent[0]) : 0;
+}
+
+const errorsIn = (page) =>
+  page.console.filter((l) => /\[Web\] (uncaught|the game stopped)|Aborted|RuntimeError|\[error\]/.test(l.text)).map((l) => l.text);
+
+async function playTest(browser, url) {
+  const page = await Page.open(browser);
+  const loadStart = Date.now();
+  await page.call("Page.navigate", { url });
+  const first = await page.waitFor(/\[Web\] first frame after/, 30);
+  check(first !== null, "the page draws its first frame");
+  if (first) console.log(`  first frame ${first.text.match(/(\d+) ms/)[1]} ms after navigation start (${first.at - loadStart} ms wall)`);
+  const intro = await page.waitFor(/Level phase Intro/, 30);
+  check(intro !== null, "a level reaches its intro");
+  // Tap through the intro (and a tutorial, if one shows) until the level plays.
+  let play = null;
+  for (let i = 0; i < 10 && !play; i++) {
+    await sleep(700);
+    await page.tap(phone.width / 2, phone.height * 0.6);
+    play = await page.waitFor(/Level phase Play/, 1.5);
+  }
+  check(play !== null, "tapping through the intro brings the level to Play");
+  // Hold a finger down and drag from side to side for 20 s.
+  const x0 = phone.width / 2, y0 = phone.height * 0.7;
+  await page.touch("touchStart", x0, y0);
+  const holdStart = Date.now();
+  while (Date.now() - holdStart < 20000) {
+    const t = (Date.now() - holdStart) / 1000;
+    await page.touch("touchMove", x0 + Math.sin(t * 1.3) * phone.width * 0.3, y0);
+    await sleep(33);
+  }
+  await page.touch("touchEnd", x0, y0);
+  const stats = await page.evaluate("JSON.stringify(Module.gravikStats)");
+  const { frames, frameTimes } = JSON.parse(stats);
+  const fps = frameRate(frameTimes);
+  console.log(`  ${frames} frames drawn; ${fps.toFixed(1)} frames a second over the last 5 s of play`);
+  const png = await page.screenshot(path.join(outDir, "play.png"));
+  const colours = pngColours(png);
+  check(colours > 16, `the screenshot is not uniform (${colours >= 1000 ? "1000+" : colours} colours, ${path.join(outDir, "play.png")})`);
+  check(page.exceptions.length === 0, `nothing threw${page.exceptions.length ? ": " + page.exceptions[0] : ""}`);
+  const errors = errorsIn(page);
+  check(errors.length === 0, `no errors on the console${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
+  const prefs = await page.evaluate("(function(){try{return FS.readFile('/data/prefs.json',{encoding:'utf8'})}catch(e){return ''}})()");
+  fs.writeFileSync(path.join(outDir, "console.txt"), page.console.map((l) => `[${l.type}] ${l.text}`).join("\n") + "\n");
+  return { page, prefs, fps, first };
+}
+
+async function reloadTest(page) {
+  // The saved level: index 1 (the game counts from 0), Level02. Written as the game writes it,
+  // then stored.
+  const level = 1;
+  const stored = await page.evaluate(`new Promise(function (resolve) {
+    FS.writeFile('/data/DefaultPlayerProgress.save', JSON.stringify({ level: ${level} }));
+    Module.onPersisted = function () { resolve(true); };
+    Module.gravikPersist();
+    setTimeout(function () { resolve(false); }, 10000);
+  })`);
+  check(stored, "the data folder is written to the browser's storage");
+  const before = page.console.length;
+  page.exceptions.length = 0;
+  await page.call("Page.reload", { ignoreCache: true });
+  const intro = await page.waitFor(/Level phase Intro/, 30, before);
+  check(intro !== null, "after a reload a level reaches its intro");
+  const levelLine = await page.waitFor(/Level phase Intro \(Level02\)/, 5, before);
+  check(levelLine !== null, `after a reload the game continues at the saved level (${intro ? intro.text : "no intro"})`);
+  const prefs = await page.evaluate("(function(){try{return FS.readFile('/data/prefs.json',{encoding:'utf8'})}catch(e){return ''}})()");
+  check(page.exceptions.length === 0, "nothing threw after the reload");
+  return prefs;
+}
+
+if (!fs.existsSync(path.join(root, "gravik.wasm"))) {
+  console.error(`web-test: no gravik.wasm in ${root} (make web builds it)`);
+  process.exit(2);
+}
+const server = await serve(root, "127.0.0.1", 0);
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gravik-web-test-"));
+const browser = new Browser(profile);
+let exitCode = 1;
+try {
+  const { page, prefs } = await playTest(browser, url);
+  check(prefs.includes("AppVersion"), "the game's preferences are in its data folder");
+  const prefsAfter = await reloadTest(page);
+  check(prefsAfter.includes("AppVersion"), "the game's preferences survive a reload");
+  exitCode = failures.length === 0 ? 0 : 1;
+} catch (error) {
+  console.error(`web-test: ${error.stack || error}`);
+  if (browser.stderr) console.error(browser.stderr);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+const wall = ((Date.now() - started) / 1000).toFixed(1);
+console.log(failures.length === 0 && exitCode === 0 ? `web-test: all checks passed in ${wall} s` : `web-test: ${failures.length} check(s) failed in ${wall} s`);
+process.exit(exitCode);
