@@ -249,11 +249,20 @@ async function playTest(browser, url) {
     await page.touch("touchMove", x0 + Math.sin(t * 1.3) * phone.width * 0.3, y0);
     await sleep(33);
   }
+  const figures = async (what) => {
+    const { frames, frameTimes, workMs } = JSON.parse(await page.evaluate("JSON.stringify(Module.gravikStats)"));
+    const work = workMs.slice(-180).sort((a, b) => a - b);
+    const median = work.length ? work[work.length >> 1] : 0;
+    const fps = frameRate(frameTimes, 3);
+    console.log(`  ${what}: ${frames} frames so far; ${fps.toFixed(1)} frames a second over the last 3 s; ` +
+      `the game's work ${median.toFixed(1)} ms a frame (median)`);
+    return fps;
+  };
+  const fps = await figures("dragging");
   await page.touch("touchEnd", x0, y0);
-  const stats = await page.evaluate("JSON.stringify(Module.gravikStats)");
-  const { frames, frameTimes } = JSON.parse(stats);
-  const fps = frameRate(frameTimes);
-  console.log(`  ${frames} frames drawn; ${fps.toFixed(1)} frames a second over the last 5 s of play`);
+  // The crowd runs on by itself: the frame rate without input events in between.
+  await sleep(3000);
+  await figures("running on");
   const png = await page.screenshot(path.join(outDir, "play.png"));
   const colours = pngColours(png);
   check(colours > 16, `the screenshot is not uniform (${colours >= 1000 ? "1000+" : colours} colours, ${path.join(outDir, "play.png")})`);
