@@ -46,7 +46,6 @@ class Browser {
       "--disable-component-update",
       "--disable-sync",
       "--mute-audio",
-      "--autoplay-policy=no-user-gesture-required",
       // Frames are not held back while the headless page is "hidden".
       "--disable-background-timer-throttling",
       "--disable-renderer-backgrounding",
@@ -240,6 +239,16 @@ async function playTest(browser, url) {
     play = await page.waitFor(/Level phase Play/, 1.5);
   }
   check(play !== null, "tapping through the intro brings the level to Play");
+  // Resuming is asynchronous: give it a moment.
+  let audio = "none";
+  for (let i = 0; i < 30 && audio !== "running"; i++, await sleep(100))
+    audio = await page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+  check(audio === "running", `audio runs once the player has touched the screen (${audio})`);
+  const layout = JSON.parse(await page.evaluate(`JSON.stringify({ w: canvas.width, h: canvas.height,
+    scroll: document.scrollingElement.scrollHeight - innerHeight + document.scrollingElement.scrollWidth - innerWidth })`));
+  const dpr = phone.deviceScaleFactor;
+  check(layout.w === Math.round(phone.width * dpr) && layout.h === Math.round(phone.height * dpr) && layout.scroll <= 0,
+    `the canvas fills the phone's screen at its pixel ratio with nothing to scroll (${layout.w}x${layout.h})`);
   // Hold a finger down and drag from side to side for 20 s.
   const x0 = phone.width / 2, y0 = phone.height * 0.7;
   await page.touch("touchStart", x0, y0);
@@ -264,6 +273,17 @@ async function playTest(browser, url) {
   await sleep(3000);
   await figures("running on");
   const png = await page.screenshot(path.join(outDir, "play.png"));
+  // Turned to landscape and back, the canvas follows.
+  await page.call("Emulation.setDeviceMetricsOverride", { ...phone, width: phone.height, height: phone.width, mobile: true,
+    screenOrientation: { type: "landscapePrimary", angle: 90 } });
+  await sleep(1000);
+  const turned = await page.evaluate("canvas.width + 'x' + canvas.height");
+  await page.call("Emulation.setDeviceMetricsOverride", { ...phone, mobile: true, screenOrientation: { type: "portraitPrimary", angle: 0 } });
+  await sleep(1000);
+  const back = await page.evaluate("canvas.width + 'x' + canvas.height");
+  const size = (w, h) => `${Math.round(w * dpr)}x${Math.round(h * dpr)}`;
+  check(turned === size(phone.height, phone.width) && back === size(phone.width, phone.height),
+    `a rotation re-lays the canvas (${turned}, then ${back})`);
   const colours = pngColours(png);
   check(colours > 16, `the screenshot is not uniform (${colours >= 1000 ? "1000+" : colours} colours, ${path.join(outDir, "play.png")})`);
   check(page.exceptions.length === 0, `nothing threw${page.exceptions.length ? ": " + page.exceptions[0] : ""}`);
