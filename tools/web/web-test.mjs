@@ -253,9 +253,12 @@ async function playTest(browser, url) {
   const x0 = phone.width / 2, y0 = phone.height * 0.7;
   await page.touch("touchStart", x0, y0);
   const holdStart = Date.now();
+  let png = null;
   while (Date.now() - holdStart < 20000) {
     const t = (Date.now() - holdStart) / 1000;
     await page.touch("touchMove", x0 + Math.sin(t * 1.3) * phone.width * 0.3, y0);
+    // The picture is taken mid-run, with the crowd on the track.
+    if (!png && t >= 8) png = await page.screenshot(path.join(outDir, "play.png"));
     await sleep(33);
   }
   const figures = async (what) => {
@@ -272,7 +275,6 @@ async function playTest(browser, url) {
   // The crowd runs on by itself: the frame rate without input events in between.
   await sleep(3000);
   await figures("running on");
-  const png = await page.screenshot(path.join(outDir, "play.png"));
   // Turned to landscape and back, the canvas follows.
   await page.call("Emulation.setDeviceMetricsOverride", { ...phone, width: phone.height, height: phone.width, mobile: true,
     screenOrientation: { type: "landscapePrimary", angle: 90 } });
