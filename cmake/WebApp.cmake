@@ -25,7 +25,9 @@ function(gravik_web_app target)
   file(GLOB_RECURSE content CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" "${web}/library-functions.json" ${content})
   add_custom_command(
-    TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web}/index.html" "${GRAVIK_WEB_OUTPUT}/index.html"
+    OUTPUT "${GRAVIK_WEB_OUTPUT}/index.html"
+    COMMAND ${CMAKE_COMMAND} -E copy "${web}/index.html" "${GRAVIK_WEB_OUTPUT}/index.html"
+    DEPENDS "${web}/index.html"
     VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS "${GRAVIK_WEB_OUTPUT}/index.html")
 endfunction()
