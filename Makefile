@@ -14,7 +14,7 @@ MAKEFLAGS += --no-print-directory
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 .PHONY: all deps run test bench asan-test fuzz ci-build format format-check clean build-default build-asan \
-	build-ci build-debug check-headers web web-serve web-test
+	build-ci build-debug check-headers web web-deps web-serve web-test
 
 all: build-$(PRESET)
 
@@ -69,9 +69,12 @@ ci-build: build-ci
 # source packages into build/web-deps/.
 WEB_PORT ?= 8080
 WEB_HOST ?= 127.0.0.1
-web:
+web-deps:
 	bash tools/build-web-deps.sh
-	@[ -f build/web-cmake/CMakeCache.txt ] || cmake --preset web
+build/web-cmake/CMakeCache.txt: CMakePresets.json | web-deps
+	cmake --preset web
+	touch $@
+web: web-deps build/web-cmake/CMakeCache.txt
 	cmake --build --preset web -j $(JOBS)
 
 # Serves build/web/ on 127.0.0.1:8080 (WEB_HOST=0.0.0.0 to reach it from a phone on the same network).
