@@ -1,8 +1,10 @@
 #include "services/RemoteConfig.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/engine/Log.h"
 
@@ -29,8 +31,26 @@ template <class N> bool ParseNumber(std::string_view text, N& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     N parsed{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size()) return false;
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library reads no floating-point numbers with from_chars: strtod, held to
+    // the same plain decimal form.
+    if constexpr (std::is_floating_point_v<N>) {
+        if (text.find_first_of("xXnNiI") != std::string_view::npos ||
+            !(std::isdigit(static_cast<unsigned char>(text.front())) != 0 || text.front() == '-' ||
+              text.front() == '.'))
+            return false;
+        std::string copy(text);
+        errno = 0;
+        char* end = nullptr;
+        double value = std::strtod(copy.c_str(), &end);
+        if (errno != 0 || end != copy.c_str() + copy.size()) return false;
+        parsed = static_cast<N>(value);
+    } else
+#endif
+    {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (error != std::errc() || end != text.data() + text.size()) return false;
+    }
     if constexpr (std::is_floating_point_v<N>)
         if (!std::isfinite(parsed)) return false;
     out = parsed;
