@@ -7,14 +7,13 @@
 
 namespace Platform {
 
+Detail::ObjectSlots Detail::objectSlots;
+
 namespace {
 // The table outlives every engine: handles taken in one test never resolve in
 // the next.
 struct ObjectTable {
-    struct Slot {
-        Object* object = nullptr;
-        std::uint32_t generation = 0;
-    };
+    using Slot = Detail::ObjectSlot;
     std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
     std::vector<std::uint32_t> freeSlots;
     std::uint64_t nextInstanceId = 1;
@@ -34,6 +33,7 @@ Object::Object() : instanceId(Table().nextInstanceId++) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back({});
+        Detail::objectSlots = {t.slots.data(), t.slots.size()};
     }
     ObjectTable::Slot& slot = t.slots[index];
     slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
@@ -52,14 +52,6 @@ Object::~Object() {
     // reused.
     slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
     t.freeSlots.push_back(id.index);
-}
-
-Object* Object::Resolve(ObjectId handle) {
-    if (handle.generation == 0) return nullptr;
-    ObjectTable& t = Table();
-    if (handle.index >= t.slots.size()) return nullptr;
-    const ObjectTable::Slot& slot = t.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,23 @@ struct ObjectId {
     bool IsNull() const { return generation == 0; }
     friend bool operator==(ObjectId, ObjectId) = default;
 };
+
+class Object;
+
+namespace Detail {
+/// One entry of the handle table: the object in the slot and the generation handles must carry.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 0;
+};
+/// Where the handle table's entries are, kept in step by Object's constructor whenever the table
+/// grows; read by Object::Resolve, which is inline because handles are resolved all the time.
+struct ObjectSlots {
+    const ObjectSlot* data = nullptr;
+    std::size_t size = 0;
+};
+extern ObjectSlots objectSlots;
+} // namespace Detail
 
 /// Base of everything the engine tracks by handle: game objects, components and
 /// assets. Objects are neither copyable nor movable; Instantiate copies them
@@ -53,7 +71,11 @@ public:
     template <class V> void Reflect(V&) {}
 
     /// The live object behind a handle, or null.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        if (id.generation == 0 || id.index >= Detail::objectSlots.size) return nullptr;
+        const Detail::ObjectSlot& slot = Detail::objectSlots.data[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
 protected:
     friend class Engine;

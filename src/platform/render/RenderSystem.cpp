@@ -26,16 +26,6 @@ Vec4 ToVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-// Whether the camera can see the renderer's mesh (its bounding sphere against the frustum).
-bool InView(const Frustum& frustum, const Renderer& r, const Mesh* mesh) {
-    if (!mesh || mesh->TriangleCount() == 0) return false;
-    const Mat4& model = r.GetTransform().LocalToWorld();
-    Vec3 center = Vec3(model * Vec4(mesh->BoundsCenter(), 1));
-    float scale =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    return frustum.Sees(center, mesh->BoundsRadius() * scale);
-}
-
 const Material& DefaultMaterial() {
     static const Material* material = new Material();
     return *material;
@@ -154,7 +144,7 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
         Renderer& r = *renderers.Items()[i];
         const Mesh* mesh = r.CurrentMesh();
         bool seen =
-            view.valid && view.cullingMask.Contains(r.GetGameObject().Layer()) && InView(frustum, r, mesh);
+            view.valid && view.cullingMask.Contains(r.GetGameObject().Layer()) && r.SeenBy(frustum, mesh);
         if (view.valid && mesh && mesh->TriangleCount() > 0 && !seen) ++list.culled;
         if (!offscreenPass) {
             if (notifyVisibility && seen != r.visible)
@@ -233,7 +223,7 @@ void RenderSystem::UpdateVisibility(const ViewSetup& view) {
     Frustum frustum(view.projection * view.view);
     for (Renderer* r : renderers.Items()) {
         bool seen = view.valid && view.cullingMask.Contains(r->GetGameObject().Layer()) &&
-                    InView(frustum, *r, r->CurrentMesh());
+                    r->SeenBy(frustum, r->CurrentMesh());
         if (seen != r->visible) (seen ? becameVisible : becameInvisible).push_back(r->Id());
         r->visible = seen;
     }

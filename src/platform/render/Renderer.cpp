@@ -1,8 +1,12 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/RenderSystem.h"
 
 namespace Platform {
@@ -14,6 +18,28 @@ Renderer::~Renderer() {
     if (drawIndex < 0) return;
     if (Engine* e = Engine::CurrentOrNull())
         if (auto* rs = e->TryGet<RenderSystem>()) rs->Remove(*this);
+}
+
+bool Renderer::SeenBy(const Frustum& frustum, const Mesh* mesh) const {
+    if (!mesh || mesh->TriangleCount() == 0) return false;
+    // Most of the world stands still from one frame to the next: its sphere is kept. The version
+    // moves with every change of the world pose, a parent's included, and a mesh swapped for
+    // another shows in its bounds.
+    const Transform& transform = GetTransform();
+    WorldBounds& b = worldBounds;
+    if (!b.valid || b.version != transform.Version() || b.localCenter != mesh->BoundsCenter() ||
+        b.localRadius != mesh->BoundsRadius()) {
+        const Mat4& model = transform.LocalToWorld();
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        b.localCenter = mesh->BoundsCenter();
+        b.localRadius = mesh->BoundsRadius();
+        b.center = Vec3(model * Vec4(b.localCenter, 1));
+        b.radius = b.localRadius * scale;
+        b.version = transform.Version();
+        b.valid = true;
+    }
+    return frustum.Sees(b.center, b.radius);
 }
 
 Material* Renderer::SharedMaterial(int index) const {

@@ -13,6 +13,8 @@ namespace Platform {
 /// Something drawn in the world with materials. While active and enabled it is in the renderer's
 /// draw list. Each renderer can own instances of its materials: reading or writing colours through
 /// GetMaterial never touches the shared asset, so darkening one runner leaves the others alone.
+struct Frustum;
+
 class Renderer : public Behaviour {
     GRAVIK_OBJECT(Renderer, Behaviour)
 
@@ -37,6 +39,10 @@ public:
 
     /// The mesh to draw, or null when there is nothing to draw.
     virtual const Mesh* CurrentMesh() const = 0;
+    /// Whether `frustum` may see `mesh` drawn at this renderer's pose: its bounding sphere, moved
+    /// and scaled by the world pose, against the planes. False for a null or empty mesh. The sphere
+    /// is kept and made again only after the world pose or the mesh's bounds changed.
+    bool SeenBy(const Frustum& frustum, const Mesh* mesh) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -54,6 +60,16 @@ private:
     std::vector<std::unique_ptr<Material>> instances;
     int drawIndex = -1; ///< slot in the render system's list while registered
     bool visible = false;
+    /// The mesh's bounding sphere in world space as last culled, and what it was made from.
+    struct WorldBounds {
+        Vec3 center{0};
+        float radius = 0;
+        Vec3 localCenter{0};
+        float localRadius = 0;
+        std::uint32_t version = 0;
+        bool valid = false;
+    };
+    mutable WorldBounds worldBounds;
 };
 
 /// Draws a mesh: one of the built-in primitives named in `mesh`, or a mesh set from code.

@@ -192,4 +192,92 @@ TEST_F(DrawListTest, HeadlessFramesStillTellVisibility) {
     EXPECT_EQ(watcher.lost, 2);
 }
 
+// Each renderer keeps its world bounding sphere between frames: whatever moves, scales or reshapes
+// it, directly or through a parent, must still be culled afresh.
+struct CullCase {
+    const char* name;
+    Vec3 start; ///< the renderer's local position under its parent
+    bool seenBefore;
+    void (*change)(MeshRenderer& renderer, Transform& parent, Transform& grandparent, Transform& camera);
+    bool seenAfter;
+};
+
+void PrintTo(const CullCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CullingFollowsChangesTest : public Testing::EngineTest,
+                                  public ::testing::WithParamInterface<CullCase> {};
+
+TEST_P(CullingFollowsChangesTest, VisibilityIsWorkedOutAgainAfterTheChange) {
+    const CullCase& c = GetParam();
+    GameObject& cam = Make("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 0, -10});
+    GameObject& grandparent = Make("Grandparent");
+    GameObject& parent = Make("Parent");
+    parent.GetTransform().SetParent(&grandparent.GetTransform(), false);
+    GameObject& shape = Make("Shape");
+    shape.GetTransform().SetParent(&parent.GetTransform(), false);
+    shape.GetTransform().SetLocalPosition(c.start);
+    auto& renderer = shape.AddComponent<MeshRenderer>();
+    renderer.mesh = PrimitiveType::Box;
+    Step(2);
+    ASSERT_EQ(renderer.IsVisible(), c.seenBefore);
+    c.change(renderer, parent.GetTransform(), grandparent.GetTransform(), cam.GetTransform());
+    Step();
+    EXPECT_EQ(renderer.IsVisible(), c.seenAfter);
+    // Nothing changes from here: the kept sphere gives the same answer.
+    Step(2);
+    EXPECT_EQ(renderer.IsVisible(), c.seenAfter);
+}
+
+// At 10 units in front of the camera the portrait view reaches about 3.2 units to each side: a
+// unit box 6 units to the side is out of it, a 10 x 10 plane there reaches in.
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CullingFollowsChangesTest,
+    ::testing::Values(
+        CullCase{"GrandparentMovesItAway",
+                 {0, 0, 0},
+                 true,
+                 [](MeshRenderer&, Transform&, Transform& g, Transform&) {
+                     g.SetPosition({30, 0, 0});
+                 },
+                 false},
+        CullCase{"ParentShrinksItIntoView",
+                 {6, 0, 0},
+                 false,
+                 [](MeshRenderer&, Transform& p, Transform&, Transform&) { p.SetLocalScale(Vec3(0.1f)); },
+                 true},
+        CullCase{"ItsOwnScaleGrows",
+                 {6, 0, 0},
+                 false,
+                 [](MeshRenderer& r, Transform&, Transform&, Transform&) {
+                     r.GetTransform().SetLocalScale(Vec3(10));
+                 },
+                 true},
+        CullCase{"APrimitiveSwappedForALargerOne",
+                 {6, 0, 0},
+                 false,
+                 [](MeshRenderer& r, Transform&, Transform&, Transform&) { r.mesh = PrimitiveType::Plane; },
+                 true},
+        CullCase{"AMeshSetFromCode",
+                 {6, 0, 0},
+                 false,
+                 [](MeshRenderer& r, Transform&, Transform&, Transform&) { r.SetMesh(Mesh::Plane(20)); },
+                 true},
+        CullCase{"TheCameraTurnsAway",
+                 {0, 0, 0},
+                 true,
+                 [](MeshRenderer&, Transform&, Transform&, Transform& cam) {
+                     cam.SetEulerAngles({0, 180, 0});
+                 },
+                 false},
+        CullCase{"NothingChanges",
+                 {0, 0, 0},
+                 true,
+                 [](MeshRenderer&, Transform&, Transform&, Transform&) {},
+                 true}),
+    [](const ::testing::TestParamInfo<CullCase>& param) { return std::string(param.param.name); });
+
 } // namespace
