@@ -2,7 +2,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "platform/render/GlesRenderer.h"
+#include "platform/render/GlesCommon.h"
 
 namespace Platform {
 
@@ -102,23 +102,17 @@ bool GlesEffects::Init() {
     glGenBuffers(1, &uiBuffer);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
-    auto attribute = [](GLuint index, GLint size, std::size_t offset, GLsizei stride) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-    };
-    constexpr auto uiStride = static_cast<GLsizei>(sizeof(WorldUiVertex));
-    attribute(0, 3, offsetof(WorldUiVertex, position), uiStride);
-    attribute(1, 2, offsetof(WorldUiVertex, uv), uiStride);
-    attribute(2, 4, offsetof(WorldUiVertex, color), uiStride);
-    attribute(3, 1, offsetof(WorldUiVertex, mode), uiStride);
+    EnableFloatAttribute(0, 3, sizeof(WorldUiVertex), offsetof(WorldUiVertex, position));
+    EnableFloatAttribute(1, 2, sizeof(WorldUiVertex), offsetof(WorldUiVertex, uv));
+    EnableFloatAttribute(2, 4, sizeof(WorldUiVertex), offsetof(WorldUiVertex, color));
+    EnableFloatAttribute(3, 1, sizeof(WorldUiVertex), offsetof(WorldUiVertex, mode));
 
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &particleBuffer);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
-    constexpr auto pStride = static_cast<GLsizei>(sizeof(ParticleInstance));
-    attribute(0, 4, offsetof(ParticleInstance, centerSize), pStride);
-    attribute(1, 4, offsetof(ParticleInstance, color), pStride);
+    EnableFloatAttribute(0, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, centerSize));
+    EnableFloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color));
     glVertexAttribDivisor(0, 1);
     glVertexAttribDivisor(1, 1);
     glBindVertexArray(0);
@@ -154,12 +148,7 @@ void GlesEffects::DrawWorldUi(const Mat4& viewProj, const WorldUiVertex* vertice
     glBindTexture(GL_TEXTURE_2D, sprite);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
-    std::size_t bytes = static_cast<std::size_t>(count) * sizeof(WorldUiVertex);
-    if (bytes > uiCapacity) {
-        uiCapacity = bytes * 3 / 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
+    StreamToArrayBuffer(vertices, static_cast<std::size_t>(count) * sizeof(WorldUiVertex), uiCapacity);
     glDrawArrays(GL_TRIANGLES, 0, count);
 }
 
@@ -177,12 +166,8 @@ void GlesEffects::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up, const
     glUniform1i(pShape, shape == ParticleShape::Disc ? 0 : 1);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
-    std::size_t bytes = static_cast<std::size_t>(count) * sizeof(ParticleInstance);
-    if (bytes > particleCapacity) {
-        particleCapacity = bytes * 3 / 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particles);
+    StreamToArrayBuffer(particles, static_cast<std::size_t>(count) * sizeof(ParticleInstance),
+                        particleCapacity);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
 }
 

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include "platform/engine/Log.h"
+#include "platform/render/GlesCommon.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
 
@@ -152,48 +153,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, const char* name) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("Renderer: the {} shader does not compile: {}", name, log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, const char* name) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error("Renderer: the {} shader does not link: {}", name, log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 void SetColor3(int location, const Color& c) {
     glUniform3f(location, c.r, c.g, c.b);
 }
@@ -218,9 +177,9 @@ GlesRenderer::~GlesRenderer() {
 }
 
 bool GlesRenderer::Init() {
-    litProgram = Link(litVertex, litFragment, "lit");
-    skyProgram = Link(skyVertex, skyFragment, "sky");
-    uiProgram = Link(uiVertex, uiFragment, "interface");
+    litProgram = BuildProgram(litVertex, litFragment, "lit");
+    skyProgram = BuildProgram(skyVertex, skyFragment, "sky");
+    uiProgram = BuildProgram(uiVertex, uiFragment, "interface");
     if (!litProgram || !skyProgram || !uiProgram) return false;
     lit.viewProj = glGetUniformLocation(litProgram, "uViewProj");
     lit.cameraPos = glGetUniformLocation(litProgram, "uCameraPos");
@@ -246,15 +205,9 @@ bool GlesRenderer::Init() {
     glGenBuffers(1, &uiBuffer);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    EnableFloatAttribute(0, 2, sizeof(Vertex2D), offsetof(Vertex2D, position));
+    EnableFloatAttribute(1, 2, sizeof(Vertex2D), offsetof(Vertex2D, uv));
+    EnableFloatAttribute(2, 4, sizeof(Vertex2D), offsetof(Vertex2D, color));
     glBindVertexArray(0);
     return true;
 }
@@ -271,12 +224,8 @@ GlesRenderer::GpuMesh& GlesRenderer::Upload(const Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
                  mesh.Vertices().data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    EnableFloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    EnableFloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
@@ -358,11 +307,7 @@ void GlesRenderer::DrawWorld(const DrawList& list, int width, int height, Render
 
         std::size_t bytes = list.instances.size() * sizeof(InstanceData);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        if (bytes > instanceCapacity) {
-            instanceCapacity = bytes * 3 / 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.instances.data());
+        StreamToArrayBuffer(list.instances.data(), bytes, instanceCapacity);
 
         for (const DrawBatch& b : list.batches) {
             if (b.count == 0) continue;
@@ -371,15 +316,11 @@ void GlesRenderer::DrawWorld(const DrawList& list, int width, int height, Render
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             auto base = static_cast<std::size_t>(b.first) * sizeof(InstanceData);
             for (GLuint c = 0; c < 4; ++c)
-                glVertexAttribPointer(
-                    2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                    reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(Vec4)));
-            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, shadowColor)));
-            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, rimColor)));
+                FloatAttribute(2 + c, 4, sizeof(InstanceData),
+                               base + offsetof(InstanceData, model) + c * sizeof(Vec4));
+            FloatAttribute(6, 4, sizeof(InstanceData), base + offsetof(InstanceData, color));
+            FloatAttribute(7, 4, sizeof(InstanceData), base + offsetof(InstanceData, shadowColor));
+            FloatAttribute(8, 4, sizeof(InstanceData), base + offsetof(InstanceData, rimColor));
             glUniform1i(lit.unlit, b.unlit ? 1 : 0);
             glUniform1i(lit.fogMode, list.fog ? list.fogMode : 0);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
@@ -408,12 +349,7 @@ void GlesRenderer::Begin2D(int width, int height) {
 
 void GlesRenderer::Draw2D(const Vertex2D* vertices, int count, unsigned texture, bool alphaTexture) {
     if (count <= 0) return;
-    std::size_t bytes = static_cast<std::size_t>(count) * sizeof(Vertex2D);
-    if (bytes > uiCapacity) {
-        uiCapacity = bytes * 3 / 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
+    StreamToArrayBuffer(vertices, static_cast<std::size_t>(count) * sizeof(Vertex2D), uiCapacity);
     glUniform1i(uiMode, texture == 0 ? 0 : (alphaTexture ? 2 : 1));
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, count);
@@ -470,10 +406,6 @@ void GlesRenderer::ReadPixels(int width, int height, std::vector<unsigned char>&
     for (int y = 0; y < height; ++y)
         std::copy_n(raw.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
                     rgba.data() + static_cast<std::size_t>(y) * row);
-}
-
-unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name) {
-    return Link(vertexSource, fragmentSource, name);
 }
 
 } // namespace Platform

@@ -19,10 +19,6 @@ struct Vertex2D {
     Vec4 color;
 };
 
-/// Compiles and links a GL ES 3 program from two shader sources; 0, with one error line naming
-/// `name`, when either does not compile or they do not link. Needs a current context.
-unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name);
-
 /// The OpenGL ES 3.0 side of the renderer: shaders, GPU copies of meshes, instanced world
 /// batches, the sky and the interface layer. Needs a current GL ES 3 context for its whole life.
 class GlesRenderer {
