@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "support/AllocationCounter.h"
+#include "support/RenderSession.h"
 
 using namespace Platform;
 
@@ -67,46 +68,22 @@ void GrowFight(Engine& engine) {
     }
 }
 
-struct Session {
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<SdlBackend> backend;
-    bool ok = false;
-    explicit Session(bool gpu) {
-        EngineConfig config;
-        config.contentPath = std::string(GRAVIK_SOURCE_DIR) + "/content";
-        config.volatilePrefs = true;
-        engine = std::make_unique<Engine>(config);
-        if (gpu) {
-            AppOptions options;
-            options.screenWidth = 540;
-            options.screenHeight = 960;
-            backend = std::make_unique<SdlBackend>(true);
-            if (!backend->Start(*engine, options)) return;
-        }
-        if (!StartupHooks::RunAll(*engine)) return;
-        GrowFight(*engine);
-        ok = true;
-    }
-    ~Session() {
-        if (backend) backend->Stop(*engine);
-    }
-    void Frame() {
-        engine->Frame(1.0f / 60.0f);
-        if (backend) backend->EndFrame(*engine);
-    }
-};
+// The fight at 540 x 960, its start-up hooks run, then grown.
+Bench::RenderSession FightSession(bool gpu) {
+    AppOptions options;
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    return Bench::RenderSession(gpu, options, [](Engine& engine) {
+        if (!StartupHooks::RunAll(engine)) return false;
+        GrowFight(engine);
+        return true;
+    });
+}
 
 void FightFrame(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
-    if (!SdlBackend::OffscreenAvailable()) {
-        state.SkipWithError("no offscreen GL here");
-        return;
-    }
-    Session s(true);
-    if (!s.ok) {
-        state.SkipWithError("the offscreen backend does not start");
-        return;
-    }
+    Bench::RenderSession s = FightSession(true);
+    if (!Bench::Started(state, s)) return;
     // Long enough for every effect to reach its steady count and every buffer its size.
     for (int i = 0; i < 90; ++i) s.Frame();
     std::size_t allocations = 0;
@@ -126,11 +103,8 @@ BENCHMARK(FightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 
 void GatherParticles(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
-    Session s(false);
-    if (!s.ok) {
-        state.SkipWithError("the fight does not load");
-        return;
-    }
+    Bench::RenderSession s = FightSession(false);
+    if (!Bench::Started(state, s)) return;
     for (int i = 0; i < 90; ++i) s.Frame();
     RenderSystem& rs = s.engine->Get<RenderSystem>();
     ViewSetup view = rs.ResolveView(540.0f / 960.0f);

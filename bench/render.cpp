@@ -14,6 +14,7 @@
 #include "platform/render/CharacterVisual.h"
 #include "platform/render/RenderSystem.h"
 #include "support/AllocationCounter.h"
+#include "support/RenderSession.h"
 
 using namespace Platform;
 
@@ -38,43 +39,18 @@ void GrowShowcase(Engine& engine) {
             Vec3(static_cast<float>(i % 5) * 1.5f - 3.0f, 0.6f, 12.0f + static_cast<float>(i / 5) * 2.5f));
 }
 
-struct Session {
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<SdlBackend> backend;
-    bool ok = false;
-    explicit Session(bool gpu) {
-        EngineConfig config;
-        config.contentPath = std::string(GRAVIK_SOURCE_DIR) + "/content";
-        config.volatilePrefs = true;
-        engine = std::make_unique<Engine>(config);
-        if (gpu) {
-            AppOptions options;
-            backend = std::make_unique<SdlBackend>(true);
-            if (!backend->Start(*engine, options)) return;
-        }
-        GrowShowcase(*engine);
-        ok = true;
-    }
-    ~Session() {
-        if (backend) backend->Stop(*engine);
-    }
-    void Frame() {
-        engine->Frame(1.0f / 60.0f);
-        if (backend) backend->EndFrame(*engine);
-    }
-};
+// The grown showcase, at the backend's default screen when drawn.
+Bench::RenderSession ShowcaseSession(bool gpu) {
+    return Bench::RenderSession(gpu, AppOptions(), [](Engine& engine) {
+        GrowShowcase(engine);
+        return true;
+    });
+}
 
 void ShowcaseFrame(benchmark::State& state) {
     Log::SetLevel(LogLevel::Warning);
-    if (!SdlBackend::OffscreenAvailable()) {
-        state.SkipWithError("no offscreen GL here");
-        return;
-    }
-    Session s(true);
-    if (!s.ok) {
-        state.SkipWithError("the offscreen backend does not start");
-        return;
-    }
+    Bench::RenderSession s = ShowcaseSession(true);
+    if (!Bench::Started(state, s)) return;
     for (int i = 0; i < 5; ++i) s.Frame();
     std::size_t allocations = 0;
     for (auto _ : state) allocations += Bench::AllocationsDuring([&] { s.Frame(); });
@@ -92,7 +68,7 @@ BENCHMARK(ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void DrawListBuild(benchmark::State& state) {
     Log::SetLevel(LogLevel::Warning);
-    Session s(false);
+    Bench::RenderSession s = ShowcaseSession(false);
     s.engine->RunFrames(3);
     RenderSystem& rs = s.engine->Get<RenderSystem>();
     ViewSetup view = rs.ResolveView(540.0f / 960.0f);
@@ -113,7 +89,7 @@ BENCHMARK(DrawListBuild)->Unit(benchmark::kMicrosecond);
 
 void PoseCharacters(benchmark::State& state) {
     Log::SetLevel(LogLevel::Warning);
-    Session s(false);
+    Bench::RenderSession s = ShowcaseSession(false);
     s.engine->RunFrames(3);
     CharacterPoser& poser = s.engine->Get<CharacterPoser>();
     std::size_t allocations = 0;
