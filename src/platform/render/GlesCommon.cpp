@@ -8,16 +8,25 @@ namespace Platform {
 
 namespace {
 
+// The status of a shader (compile) or a program (link); false, with its info log in one error
+// line, when it failed.
+template <class GetParameter, class GetLog>
+bool Succeeded(GLuint id, GLenum status, GetParameter getParameter, GetLog getLog, const char* name,
+               const char* failure) {
+    GLint ok = 0;
+    getParameter(id, status, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    getLog(id, sizeof log, nullptr, log);
+    Log::Error("Renderer: the {} shader {}: {}", name, failure, log);
+    return false;
+}
+
 GLuint Compile(GLenum kind, const char* source, const char* name) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("Renderer: the {} shader does not compile: {}", name, log);
+    if (!Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, name, "does not compile")) {
         glDeleteShader(shader);
         return 0;
     }
@@ -40,12 +49,7 @@ unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, cons
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error("Renderer: the {} shader does not link: {}", name, log);
+    if (!Succeeded(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, name, "does not link")) {
         glDeleteProgram(program);
         return 0;
     }

@@ -1,6 +1,11 @@
+#include <string>
+
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include "OffscreenFixture.h"
+#include "platform/engine/Log.h"
+#include "platform/render/GlesCommon.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -124,5 +129,51 @@ TEST_F(GlesRendererTest, ScreenshotToAnUnwritablePlaceFailsWithOneLine) {
     EXPECT_FALSE(GetEngine().Get<RenderSystem>().SaveScreenshot(dataDir.File("missing/folder/shot.png")));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
 }
+
+// Building a program: a good pair links; a shader that does not compile, or a pair whose
+// interfaces do not match, gives 0 and one error line naming the program and the stage.
+struct ProgramCase {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    const char* error; ///< what the one error line says; null when the program builds
+};
+
+const char* goodVertex = "#version 300 es\nout vec4 vColor;\nvoid main() { vColor = vec4(1.0); "
+                         "gl_Position = vec4(0.0); }\n";
+const char* goodFragment = "#version 300 es\nprecision mediump float;\nin vec4 vColor;\nout vec4 o;\n"
+                           "void main() { o = vColor; }\n";
+
+class BuildProgramTest : public Testing::OffscreenTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(BuildProgramTest, BuildsOrSaysWhy) {
+    if (IsSkipped()) return;
+    const ProgramCase& c = GetParam();
+    LogCapture log;
+    const unsigned program = BuildProgram(c.vertex, c.fragment, "probe");
+    if (!c.error) {
+        EXPECT_NE(program, 0u);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        glDeleteProgram(program);
+        return;
+    }
+    EXPECT_EQ(program, 0u);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shaders, BuildProgramTest,
+    ::testing::Values(
+        ProgramCase{"Good", goodVertex, goodFragment, nullptr},
+        ProgramCase{"VertexDoesNotCompile", "#version 300 es\nvoid main() { gl_Position = nope; }\n",
+                    goodFragment, "the probe shader does not compile"},
+        ProgramCase{"FragmentDoesNotCompile", goodVertex, "#version 300 es\nvoid main() { broken }\n",
+                    "the probe shader does not compile"},
+        ProgramCase{"InterfacesDoNotMatch", goodVertex,
+                    "#version 300 es\nprecision mediump float;\nin vec4 vMissing;\nout vec4 o;\n"
+                    "void main() { o = vMissing; }\n",
+                    "the probe shader does not link"}),
+    [](const ::testing::TestParamInfo<ProgramCase>& p) { return std::string(p.param.name); });
 
 } // namespace
