@@ -20,8 +20,8 @@ void ButtonDoAnimation::Awake() {
 
     if (!idleRotationEnabled && !idleScaleEnabled) return;
     if (!std::isfinite(idleDuration) || idleDuration <= 0) {
-        Log::Warning("Button animation '{}': idle duration {} is not above 0, no idle loop", Name(),
-                     idleDuration);
+        Log::Warning("Button animation '{}': idle duration {} is not above 0, no idle loop",
+                     GetGameObject().Name(), idleDuration);
         return;
     }
     Sequence s = Tweens::NewSequence();

@@ -45,7 +45,7 @@ void Collect::PlayAnimation(Vec2 from, Vec2 to, float radius, float orientationS
     const float r = durationRandom / 2;
     Collectable* templ = collectable.Get();
     if (!templ && numberOfBill > 0)
-        Log::Error("Collect '{}': no collectable template, nothing flies", Name());
+        Log::Error("Collect '{}': no collectable template, nothing flies", GetGameObject().Name());
     for (int i = 0; templ && i < numberOfBill; ++i) {
         Collectable* copy = templ->Clone();
         if (!copy) break;

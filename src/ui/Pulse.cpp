@@ -16,7 +16,9 @@ GRAVIK_REGISTER(PulseRotation, "BrelkTools.Menus.Foundations.PulseRotation")
 
 bool Pulse::ValidFrequency(bool warn) const {
     if (std::isfinite(frequency) && frequency > 0) return true;
-    if (warn) Log::Warning("Pulse '{}': frequency {} is not above 0, it does not pulse", Name(), frequency);
+    if (warn)
+        Log::Warning("Pulse '{}': frequency {} is not above 0, it does not pulse", GetGameObject().Name(),
+                     frequency);
     return false;
 }
 

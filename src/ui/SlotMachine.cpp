@@ -21,9 +21,10 @@ GRAVIK_REGISTER(SlotMachine, "BrelkTools.Menus.Foundations.SlotMachine")
 namespace {
 void LogLanding(const SlotMachine& machine, SlotMachineItem* item) {
     if (item)
-        Log::Message("Slot machine '{}' stopped on '{}'", machine.Name(), item->Name());
+        Log::Message("Slot machine '{}' stopped on '{}'", machine.GetGameObject().Name(),
+                     item->GetGameObject().Name());
     else
-        Log::Message("Slot machine '{}' stopped on no item", machine.Name());
+        Log::Message("Slot machine '{}' stopped on no item", machine.GetGameObject().Name());
 }
 
 const bool sceneMethods = [] {
@@ -54,7 +55,7 @@ void SlotMachineItem::SetSize(Vec2 size) {
 SlotMachineItem* SlotMachine::AddItem() {
     SlotMachineItem* templ = item.Get();
     if (!templ) {
-        Log::Error("Slot machine '{}': no item template, nothing added", Name());
+        Log::Error("Slot machine '{}': no item template, nothing added", GetGameObject().Name());
         return nullptr;
     }
     SlotMachineItem* copy = templ->Clone();
@@ -94,17 +95,17 @@ bool SlotMachine::StartSlotMachine(ItemCallback onStop, float newSpeedMax, float
                                    float autoStopDuration, int forceStopOnItem,
                                    float forceStopOnItemMinPercent) {
     if (state != States::Stopped) {
-        Log::Warning("Slot machine '{}': already {}, start refused", Name(),
+        Log::Warning("Slot machine '{}': already {}, start refused", GetGameObject().Name(),
                      state == States::Turning ? "turning" : "stopping");
         return false;
     }
     if (loadedItems.empty()) {
-        Log::Warning("Slot machine '{}': no items on the reel, start refused", Name());
+        Log::Warning("Slot machine '{}': no items on the reel, start refused", GetGameObject().Name());
         return false;
     }
     if (!std::isfinite(newSpeedMax) || newSpeedMax < 0) {
-        Log::Warning("Slot machine '{}': speed {} is not a finite value of at least 0, start refused", Name(),
-                     newSpeedMax);
+        Log::Warning("Slot machine '{}': speed {} is not a finite value of at least 0, start refused",
+                     GetGameObject().Name(), newSpeedMax);
         return false;
     }
     KillTweens();
@@ -155,7 +156,7 @@ int SlotMachine::StopTarget(float m0, float maxSpeed, float duration, int n, int
 bool SlotMachine::StopSlotMachine(std::function<void()> onStopped, float duration, int forceStopOnItem,
                                   float forceStopOnItemMinPercent) {
     if (state != States::Turning) {
-        Log::Warning("Slot machine '{}': not turning, stop refused", Name());
+        Log::Warning("Slot machine '{}': not turning, stop refused", GetGameObject().Name());
         return false;
     }
     state = States::Stopping;

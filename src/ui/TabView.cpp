@@ -65,7 +65,7 @@ void TabView::SwitchToTab(Tab& tab) {
 
 void TabView::SwitchToTab(int index) {
     if (index < 0 || index >= static_cast<int>(tabs.size())) {
-        Log::Warning("Tab view '{}': no tab {} (it has {})", Name(), index, tabs.size());
+        Log::Warning("Tab view '{}': no tab {} (it has {})", GetGameObject().Name(), index, tabs.size());
         return;
     }
     SwitchToTab(tabs[static_cast<std::size_t>(index)]);

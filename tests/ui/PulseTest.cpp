@@ -60,10 +60,13 @@ TEST_F(PulseTest, RotationSwingsAcrossAFullBeatAndSharesTheRandomStart) {
     EXPECT_NEAR(Angle(), -10, 0.1f);
     Step(120);
     EXPECT_NEAR(Angle(), 10, 0.1f);
+    const Tween swing = still.SequenceRotation();
+    const Tween beat = still.Sequence();
     Destroy(&still.GetGameObject());
     Destroy(&pulse.GetGameObject());
     Step();
-    EXPECT_FALSE(still.SequenceRotation().IsActive());
+    EXPECT_FALSE(swing.IsActive());
+    EXPECT_FALSE(beat.IsActive());
 }
 
 TEST_F(PulseTest, AFrequencyNotAboveZeroWarnsOnceAndLeavesTheLook) {
