@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTestHelpers.h"
@@ -195,6 +196,46 @@ TEST_F(SlotMachineTest, DestroyedWhileTurningNothingCallsBack) {
     Destroy(&machine->GetGameObject());
     Step(90);
     EXPECT_TRUE(reported.empty());
+}
+
+/// Counts what the reel tells each of its items.
+class RecordingItem final : public SlotMachineItem {
+    GRAVIK_OBJECT(RecordingItem, SlotMachineItem)
+
+public:
+    void AddedAtIndex(int index) override { addedAt = index; }
+    void VisibilityStart() override { ++starts; }
+    void VisibilityEnd() override { ++ends; }
+
+    int addedAt = -1;
+    int starts = 0;
+    int ends = 0;
+
+    template <class V> void Reflect(V& v) { SlotMachineItem::Reflect(v); }
+};
+
+GRAVIK_REGISTER(RecordingItem, "Testing.RecordingSlotMachineItem")
+
+TEST_F(SlotMachineTest, ItemsHearWhereTheyWereAddedAndEachTimeTheyComeIntoAndOutOfView) {
+    RectTransform& templ = UiTests::MakeRect("Recording Item", *machine->movingRectTransform, {0.5f, 1},
+                                             {0.5f, 1}, {0.5f, 1}, {0, 0}, {10, 10});
+    machine->item = &templ.GetGameObject().AddComponent<RecordingItem>();
+    Step();
+    Fill(4);
+    std::vector<RecordingItem*> items;
+    for (const auto& r : machine->LoadedItems()) items.push_back(static_cast<RecordingItem*>(r.Get()));
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(items[static_cast<std::size_t>(k)]->addedAt, k);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(items[0]->starts, 1) << "the first item is in view from the start";
+    Step(45);
+    machine->StopSlotMachine();
+    RunUntilStopped();
+    int starts = 0, ends = 0;
+    for (RecordingItem* i : items) starts += i->starts, ends += i->ends;
+    EXPECT_GT(machine->ItemIndex(), 4) << "more than a turn";
+    EXPECT_EQ(ends, machine->ItemIndex()) << "one end per item passed";
+    EXPECT_EQ(starts, machine->ItemIndex() + 1);
+    EXPECT_EQ(items[static_cast<std::size_t>(machine->ItemIndex() % 4)], reported.at(0));
 }
 
 struct TargetRow {
