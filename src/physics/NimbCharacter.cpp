@@ -140,6 +140,9 @@ void NimbCharacter::Simulate(float f) {
 }
 
 void NimbCharacter::SimulateCharacter(float f) {
+    // An ability destroyed while active is no longer active.
+    const auto gone = std::erase_if(activeAbilities, [](const Ref<Ability>& r) { return !r; });
+    activeAbilityCount -= static_cast<int>(gone);
     Transform& t = GetTransform();
     transientPosition = t.Position();
     transientRotation = t.Rotation();

@@ -135,16 +135,19 @@ void NimbEngine::Awake() {
 }
 
 void NimbEngine::Start() {
+    // A second engine is on its way out (the first one stays): it must not step the bodies too.
+    if (IsDestroying()) return;
     // With no setting, the helpers' one error line and the design default name.
     if (!clock) clock = NimbTime::GetClock(Physics::CurrentSetting().clockName);
     RegisterPending(Registry());
 }
 
 void NimbEngine::Update() {
-    if (clock) UpdateNotSimulate.Invoke(clock->Delta());
+    if (clock && !IsDestroying()) UpdateNotSimulate.Invoke(clock->Delta());
 }
 
 void NimbEngine::FixedUpdate() {
+    if (IsDestroying()) return;
     NimbbodyRegistry& r = Registry();
     const float f = clock ? clock->DeltaFixed() : 0.0f;
     UpdateBeforeSimulate.Invoke(f);

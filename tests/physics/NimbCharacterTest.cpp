@@ -237,6 +237,18 @@ TEST_F(CharacterTest, BlockingStoppingAndForcing) {
     EXPECT_EQ(other.name(), "OtherAbility");
 }
 
+TEST_F(CharacterTest, AnAbilityDestroyedWhileActiveLeavesTheActiveList) {
+    NimbCharacter& c = Character({"Doomed", "Next"});
+    Begin(c);
+    ASSERT_TRUE(At(c, 0).activated);
+    ASSERT_TRUE(At(c, 1).activated);
+    Destroy(At(c, 0).GetGameObject());
+    Step(2, step);
+    EXPECT_EQ(c.activeAbilityCount, 1);
+    ASSERT_EQ(c.activeAbilities.size(), 1u);
+    EXPECT_EQ(c.activeAbilities[0].Get(), &At(c, 1));
+}
+
 TEST_F(CharacterTest, AnAbilityOfAnotherCharacterIsRefused) {
     NimbCharacter& a = Character({"Mine"});
     NimbCharacter& b = Character({"Theirs"});

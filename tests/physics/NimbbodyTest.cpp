@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "presentation/NimbTime.h"
 #include "support/EngineFixture.h"
 
@@ -346,6 +347,43 @@ TEST_F(NimbbodyTest, DestroyWaitsItsDelayThenTheEndOfAStep) {
     PhysicsStep(6);
     EXPECT_EQ(Object::Resolve(laterId), nullptr);
     EXPECT_TRUE(NimbEngine::Nimbbodys().empty());
+}
+
+TEST_F(NimbbodyTest, ASecondEngineDoesNotStepTheBodiesAgain) {
+    RecordingBody& body = Body("Body");
+    GameObject& second = Make("Second NimbEngine");
+    second.AddComponent<NimbEngine>().setting = engineComponent->setting;
+    PhysicsStep(3);
+    EXPECT_EQ(body.simulated, 3);
+    EXPECT_EQ(NimbEngine::Instance(), engineComponent);
+}
+
+TEST_F(NimbbodyTest, TheRigidBodyFollowsTheBodyType) {
+    GameObject& go = Make("Crate");
+    go.SetActive(false);
+    go.AddComponent<BoxCollider>();
+    auto& rigid = go.AddComponent<Rigidbody>();
+    rigid.SetUseGravity(false);
+    auto& body = go.AddComponent<RecordingBody>();
+    body.rigidbody = &rigid;
+    body.bodyType = BodyTypes::Physic;
+    go.SetActive(true);
+    EXPECT_FALSE(rigid.IsKinematic());
+    PhysicsStep();
+    EXPECT_EQ(body.currentLayer, 9);
+    body.SetVelocity({0, 0, 5});
+    PhysicsStep(5);
+    EXPECT_NEAR(body.Velocity().z, 5, 1e-3f);
+    EXPECT_GT(go.GetTransform().Position().z, 0.3f) << "moved by the world";
+    body.SetKinematic();
+    EXPECT_TRUE(rigid.IsKinematic());
+    PhysicsStep();
+    EXPECT_EQ(body.currentLayer, 0);
+    // Without a rigid body the velocities read zero and writes go nowhere.
+    RecordingBody& bare = Body("Bare");
+    bare.SetVelocity({1, 2, 3});
+    EXPECT_EQ(bare.Velocity(), Vec3(0));
+    EXPECT_EQ(bare.AngularVelocity(), Vec3(0));
 }
 
 TEST_F(NimbbodyTest, EveryRunStartsWithoutBodies) {
