@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
@@ -93,5 +96,63 @@ TEST_F(RigidbodyTest, CollidersJoinAndLeaveTheBody) {
     EXPECT_EQ(sphere.AttachedRigidbody(), nullptr);
     EXPECT_TRUE(World().Raycast({0, 0, 10}, {0, 0, -1}, hit)) << "back as a static collider";
 }
+
+// A body and a collider on one object join, leave and re-enter the world together: where each
+// stands after a change, and whether the collider is still part of the body.
+struct MembershipCase {
+    const char* name;
+    std::function<void(Rigidbody&, BoxCollider&)> change;
+    bool bodyInWorld;
+    bool colliderInWorld;
+    bool attached;
+};
+class MembershipTest : public RigidbodyTest, public ::testing::WithParamInterface<MembershipCase> {};
+
+TEST_P(MembershipTest, BodyAndColliderStandWhereTheChangeLeavesThem) {
+    const MembershipCase& c = GetParam();
+    BoxCollider& box = Box({0, 0, 5});
+    Rigidbody& body = box.GetGameObject().AddComponent<Rigidbody>();
+    ASSERT_TRUE(body.InWorld());
+    ASSERT_EQ(box.AttachedRigidbody(), &body);
+    c.change(body, box);
+    EXPECT_EQ(body.InWorld(), c.bodyInWorld);
+    EXPECT_EQ(box.InWorld(), c.colliderInWorld);
+    EXPECT_EQ(box.AttachedRigidbody() == &body, c.attached);
+    RaycastHit hit;
+    EXPECT_EQ(World().Raycast({0, 0, 0}, {0, 0, 1}, hit), c.colliderInWorld) << "queries agree";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MembershipTest,
+    ::testing::Values(
+        MembershipCase{"Nothing", [](Rigidbody&, BoxCollider&) {}, true, true, true},
+        MembershipCase{"DisableCollider", [](Rigidbody&, BoxCollider& b) { b.SetEnabled(false); }, true,
+                       false, false},
+        MembershipCase{"ReenableCollider",
+                       [](Rigidbody&, BoxCollider& b) {
+                           b.SetEnabled(false);
+                           b.SetEnabled(true);
+                       },
+                       true, true, true},
+        MembershipCase{"DeactivateObject",
+                       [](Rigidbody& r, BoxCollider&) { r.GetGameObject().SetActive(false); }, false, false,
+                       false},
+        MembershipCase{"ReactivateObject",
+                       [](Rigidbody& r, BoxCollider&) {
+                           r.GetGameObject().SetActive(false);
+                           r.GetGameObject().SetActive(true);
+                       },
+                       true, true, true},
+        MembershipCase{"MakeKinematic", [](Rigidbody& r, BoxCollider&) { r.SetKinematic(true); }, true, true,
+                       true},
+        MembershipCase{"ColliderBecomesTrigger", [](Rigidbody&, BoxCollider& b) { b.SetTrigger(true); }, true,
+                       true, false},
+        MembershipCase{"TriggerBecomesSolidAgain",
+                       [](Rigidbody&, BoxCollider& b) {
+                           b.SetTrigger(true);
+                           b.SetTrigger(false);
+                       },
+                       true, true, true}),
+    [](const ::testing::TestParamInfo<MembershipCase>& p) { return std::string(p.param.name); });
 
 } // namespace
