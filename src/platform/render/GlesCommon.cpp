@@ -66,6 +66,13 @@ void EnableFloatAttribute(unsigned index, int size, std::size_t stride, std::siz
     FloatAttribute(index, size, stride, offset);
 }
 
+void CreateStreamArray(unsigned& vertexArray, unsigned& buffer) {
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
 void StreamToArrayBuffer(const void* data, std::size_t bytes, std::size_t& capacity) {
     if (bytes > capacity) {
         capacity = bytes * 3 / 2;

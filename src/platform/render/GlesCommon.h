@@ -13,6 +13,10 @@ unsigned BuildProgram(const char* vertexSource, const char* fragmentSource, cons
 void FloatAttribute(unsigned index, int size, std::size_t stride, std::size_t offset);
 void EnableFloatAttribute(unsigned index, int size, std::size_t stride, std::size_t offset);
 
+/// Makes a vertex array and an array buffer for streamed vertices and leaves both bound, for the
+/// attribute set-up that follows.
+void CreateStreamArray(unsigned& vertexArray, unsigned& buffer);
+
 /// Writes `bytes` of `data` at the start of the bound array buffer, a stream buffer whose size
 /// is kept in `capacity`: when it is too small it grows to half as much again as asked, so a
 /// steady frame reallocates nothing.

@@ -98,19 +98,13 @@ bool GlesEffects::Init() {
     pUp = glGetUniformLocation(particleProgram, "uUp");
     pShape = glGetUniformLocation(particleProgram, "uShape");
 
-    glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiBuffer);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    CreateStreamArray(uiVao, uiBuffer);
     EnableFloatAttribute(0, 3, sizeof(WorldUiVertex), offsetof(WorldUiVertex, position));
     EnableFloatAttribute(1, 2, sizeof(WorldUiVertex), offsetof(WorldUiVertex, uv));
     EnableFloatAttribute(2, 4, sizeof(WorldUiVertex), offsetof(WorldUiVertex, color));
     EnableFloatAttribute(3, 1, sizeof(WorldUiVertex), offsetof(WorldUiVertex, mode));
 
-    glGenVertexArrays(1, &particleVao);
-    glGenBuffers(1, &particleBuffer);
-    glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    CreateStreamArray(particleVao, particleBuffer);
     EnableFloatAttribute(0, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, centerSize));
     EnableFloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color));
     glVertexAttribDivisor(0, 1);

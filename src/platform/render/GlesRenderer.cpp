@@ -201,10 +201,7 @@ bool GlesRenderer::Init() {
     uiMode = glGetUniformLocation(uiProgram, "uMode");
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &skyVao);
-    glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiBuffer);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    CreateStreamArray(uiVao, uiBuffer);
     EnableFloatAttribute(0, 2, sizeof(Vertex2D), offsetof(Vertex2D, position));
     EnableFloatAttribute(1, 2, sizeof(Vertex2D), offsetof(Vertex2D, uv));
     EnableFloatAttribute(2, 4, sizeof(Vertex2D), offsetof(Vertex2D, color));
