@@ -3,15 +3,16 @@
 `gravik --input-script` plays (content/scripts/<Name>.json): one finger, its taps, and where it is
 held and dragged over time.
 
-    screen = [1080, 1920]       # pixels, as the headless screen
-    y = 600                     # height of the finger on the screen
+    screen = [1080, 1920]       # pixels of the screen the recipe is thought on
+    y = 600                     # height of the finger on that screen
     step = 0.05                 # seconds between two Moved events while the finger is held
     taps = [2.0]                # quick taps (down, then up one step later), seconds of game time
     [[holds]]                   # a finger held from the first point's time to the last one's
     path = [[2.6, 0.5], [5.0, 0.5], [6.0, 0.3]]   # [seconds, finger x as a fraction of the width]
 
-Between two points the finger moves in a straight line. Output is deterministic, and `--check`
-fails when a committed script differs from its recipe.
+Between two points the finger moves in a straight line. Places are written as fractions of the
+screen ("rx", "ry"), so a script plays alike at any `--screen` size. Output is deterministic, and
+`--check` fails when a committed script differs from its recipe.
 
 Usage: tools/make-script.py [--check] [recipe.toml ...]   (default: every recipe)
 """
@@ -26,13 +27,13 @@ RECIPES = os.path.join(ROOT, "content", "scripts", "recipes")
 
 
 def events(recipe):
-    width = float(recipe.get("screen", [1080, 1920])[0])
-    y = float(recipe.get("y", 600))
+    height = float(recipe.get("screen", [1080, 1920])[1])
+    ry = round(float(recipe.get("y", 600)) / height, 6)
     step = float(recipe.get("step", 0.05))
     out = []
 
     def event(t, phase, fx):
-        out.append({"time": round(t, 3), "finger": 0, "phase": phase, "x": round(fx * width, 1), "y": y})
+        out.append({"time": round(t, 3), "finger": 0, "phase": phase, "rx": round(fx, 6), "ry": ry})
 
     timed = []
     for t in recipe.get("taps", []):

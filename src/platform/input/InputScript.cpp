@@ -65,6 +65,15 @@ bool InputScript::Parse(std::string_view text, InputScript& out, std::string& er
                             fmt::format("{} is earlier than a previous event ({})", ev.frame, lastFrame));
             lastFrame = ev.frame;
         }
+        if (e.contains("key")) {
+            for (const char* member : {"finger", "phase", "x", "y", "rx", "ry"})
+                if (e.contains(member)) return fail(member, "a \"key\" event has no finger, phase or place");
+            if (!e["key"].is_string() || e["key"].get<std::string>() != "Back")
+                return fail("key", "expected \"Back\"");
+            ev.backKey = true;
+            script.events.push_back(ev);
+            continue;
+        }
         if (!e.contains("finger") || !JsonToInteger(e["finger"], ev.finger) || ev.finger < 0 ||
             ev.finger > 1000)
             return fail("finger", "expected an integer from 0 to 1000");
@@ -85,10 +94,22 @@ bool InputScript::Parse(std::string_view text, InputScript& out, std::string& er
                         fmt::format("unknown phase {} (expected Began, Moved, Ended or Canceled)",
                                     nlohmann::json(phase).dump(-1, ' ', true,
                                                                nlohmann::json::error_handler_t::replace)));
+        const bool pixels = e.contains("x") || e.contains("y");
+        ev.relative = !pixels && (e.contains("rx") || e.contains("ry"));
+        if (pixels && (e.contains("rx") || e.contains("ry")))
+            return fail(e.contains("rx") ? "rx" : "ry",
+                        "expected either \"x\" and \"y\" or \"rx\" and \"ry\"");
         for (int axis = 0; axis < 2; ++axis) {
-            const char* name = axis == 0 ? "x" : "y";
-            if (!e.contains(name) || !JsonToFloat(e[name], ev.position[axis]))
-                return fail(name, "expected a number of pixels");
+            if (ev.relative) {
+                const char* name = axis == 0 ? "rx" : "ry";
+                if (!e.contains(name) || !JsonToFloat(e[name], ev.position[axis]) || ev.position[axis] < 0 ||
+                    ev.position[axis] > 1)
+                    return fail(name, "expected a fraction of the screen from 0 to 1");
+            } else {
+                const char* name = axis == 0 ? "x" : "y";
+                if (!e.contains(name) || !JsonToFloat(e[name], ev.position[axis]))
+                    return fail(name, "expected a number of pixels");
+            }
         }
         if (ev.phase == TouchPhase::Began) {
             if (!down.insert(ev.finger).second)
@@ -126,11 +147,15 @@ std::string InputScript::ToJson() const {
             line["frame"] = e.frame;
         else
             line["time"] = e.time;
-        line["finger"] = e.finger;
-        line["phase"] = std::string(EnumToString(e.phase));
-        // Floats written as floats: the shortest text that reads back to the same value.
-        line["x"] = e.position.x;
-        line["y"] = e.position.y;
+        if (e.backKey) {
+            line["key"] = "Back";
+        } else {
+            line["finger"] = e.finger;
+            line["phase"] = std::string(EnumToString(e.phase));
+            // Floats written as floats: the shortest text that reads back to the same value.
+            line[e.relative ? "rx" : "x"] = e.position.x;
+            line[e.relative ? "ry" : "y"] = e.position.y;
+        }
         out += i == 0 ? "\n  " : ",\n  ";
         out += line.dump();
     }

@@ -127,7 +127,12 @@ void InputSystem::FeedScript() {
         // A small tolerance so that "time": 0.1 lands on frame 6 at 60 frames per second.
         bool due = e.frame >= 0 ? static_cast<std::int64_t>(frame) >= e.frame : now + 1e-6 >= e.time;
         if (!due) break;
-        FeedFinger(e.finger, e.phase, e.position.x, e.position.y);
+        if (e.backKey) {
+            FeedBackKey();
+        } else {
+            const Vec2 p = e.Pixels(engine.ScreenData().width, engine.ScreenData().height);
+            FeedFinger(e.finger, e.phase, p.x, p.y);
+        }
         ++scriptNext;
     }
 }
@@ -267,6 +272,12 @@ void InputSystem::Update() {
 
 void InputSystem::Record() {
     const auto frame = static_cast<std::int64_t>(engine.TimeData().frameCount);
+    for (int i = 0; i < backKeyPresses; ++i) {
+        InputScriptEvent e;
+        e.frame = frame;
+        e.backKey = true;
+        recorded.Add(e);
+    }
     for (const Touch& t : touches) {
         const std::uint32_t bit = 1u << t.fingerId;
         if (t.phase == TouchPhase::Stationary) continue;

@@ -74,7 +74,8 @@ public:
     bool ScriptPlaying() const { return scriptNext < script.Events().size(); }
 
     /// Starts writing the touches of this frame's Input stage and of every later one down as an
-    /// input script (one event per Began, Moved, Ended or Canceled touch, due at its frame number),
+    /// input script (one event per Began, Moved, Ended or Canceled touch and per back-key press,
+    /// due at its frame number),
     /// whatever fed them: a device, a script or a built-in player. Played back from frame 0 of a
     /// fresh engine with the same seed, it gives the same touch lists. A finger already down when
     /// recording starts is left out until it lifts. Starting again clears what was recorded.

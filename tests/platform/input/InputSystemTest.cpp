@@ -209,7 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "entry 1 (/0/finger): expected an integer from 0 to 1000"},
         BadScript{R"([{"time": 0, "finger": 0, "phase": "Began", "x": 1e39, "y": 2}])",
                   "entry 1 (/0/x): expected a number of pixels"},
-        BadScript{R"([{"time": 1e400, "finger": 0, "phase": "Began", "x": 1, "y": 2}])", "not valid JSON"}));
+        BadScript{R"([{"time": 1e400, "finger": 0, "phase": "Began", "x": 1, "y": 2}])", "not valid JSON"},
+        BadScript{R"([{"time": 0, "finger": 0, "phase": "Began", "rx": 1.5, "ry": 0.5}])",
+                  "entry 1 (/0/rx): expected a fraction of the screen from 0 to 1"},
+        BadScript{R"([{"time": 0, "finger": 0, "phase": "Began", "rx": 0.5}])",
+                  "entry 1 (/0/ry): expected a fraction of the screen from 0 to 1"},
+        BadScript{R"([{"time": 0, "finger": 0, "phase": "Began", "x": 1, "y": 2, "rx": 0.5}])",
+                  "entry 1 (/0/rx): expected either \"x\" and \"y\" or \"rx\" and \"ry\""},
+        BadScript{R"([{"time": 0, "key": "Home"}])", "entry 1 (/0/key): expected \"Back\""},
+        BadScript{R"([{"time": 0, "key": "Back", "finger": 0}])",
+                  "entry 1 (/0/finger): a \"key\" event has no finger, phase or place"}));
 
 TEST_F(InputSystemTest, BackKeyPressesCountInTheFrameAfterTheyAreFed) {
     In().FeedBackKey();
@@ -224,6 +233,42 @@ TEST_F(InputSystemTest, BackKeyPressesCountInTheFrameAfterTheyAreFed) {
     Step();
     EXPECT_EQ(In().BackKeyPresses(), 2);
     EXPECT_EQ(In().TouchCount(), 0) << "the back key is no finger";
+}
+
+// A script's fractions of the screen land on the same spot of any screen, the back key among its
+// fingers; what is recorded plays back the same and reads back from its text.
+TEST_F(InputSystemTest, ScriptedFractionsFollowTheScreenAndTheBackKeyPlays) {
+    GetEngine().ScreenData().Set(540, 960, 220);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(R"([
+        {"frame": 1, "finger": 0, "phase": "Began", "rx": 0.5, "ry": 0.25},
+        {"frame": 2, "key": "Back"},
+        {"frame": 3, "finger": 0, "phase": "Ended", "x": 100, "y": 200}])",
+                                   script, error))
+        << error;
+    In().StartRecording();
+    In().PlayScript(script);
+    Step(2);
+    ASSERT_EQ(In().TouchCount(), 1);
+    EXPECT_EQ(In().GetTouch(0).position, Vec2(270, 240));
+    EXPECT_FALSE(In().GetBackKeyDown());
+    Step();
+    EXPECT_EQ(In().BackKeyPresses(), 1);
+    EXPECT_EQ(In().TouchCount(), 1) << "the back key is no finger";
+    Step();
+    ASSERT_EQ(In().TouchCount(), 1);
+    EXPECT_EQ(In().GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(In().GetTouch(0).position, Vec2(100, 200));
+    EXPECT_FALSE(In().ScriptPlaying());
+
+    InputScript again;
+    ASSERT_TRUE(InputScript::Parse(In().Recorded().ToJson(), again, error)) << error;
+    ASSERT_EQ(again.Events().size(), 3u);
+    EXPECT_TRUE(again.Events()[1].backKey);
+    EXPECT_EQ(again.Events()[1].frame, 2);
+    EXPECT_EQ(again.Events()[0].position, Vec2(270, 240));
+    EXPECT_EQ(InputScript::Parse(script.ToJson(), again, error) ? again.ToJson() : error, script.ToJson());
 }
 
 } // namespace
