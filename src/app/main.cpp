@@ -22,6 +22,7 @@
 #include "bot/Bot.h"
 #include "bot/LevelRange.h"
 #include "bot/LevelReport.h"
+#include "game/Setting.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
                "content error.");
     AppOptions options;
     std::string screen, framesText, secondsText, seedText, dpiText;
-    bool version = false, bot = false;
+    bool version = false, bot = false, transition = false;
     std::string levelsText, reportPath, recordPath;
     cli.add_flag("--version", version, "Print the version and exit");
     cli.add_flag("--headless", options.headless,
@@ -173,6 +174,9 @@ int main(int argc, char** argv) {
                    "Write a report of the levels played (JSON, or CSV when FILE ends in .csv) and a PNG "
                    "chart of the crowd over distance beside it");
     cli.add_option("--record", recordPath, "Write every touch of the run to FILE as an input script");
+    cli.add_flag("--transition", transition,
+                 "After a won level, load the next one beside it and fly over to it in place, without "
+                 "the loading curtain (overrides the remote setting TransiLevel)");
     cli.add_option("--log-level", options.logLevel, "debug, message, warning, error or none")
         ->capture_default_str();
     try {
@@ -249,6 +253,7 @@ int main(int argc, char** argv) {
                               ": no folder for '" + *file + "'");
     if (bot && !options.inputScript.empty())
         return UsageError("--bot: the built-in player and --input-script cannot both play");
+    if (transition) NimbGame::Games::Setting::SetPlayerTransiLevel(true);
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir(argv[0]);
     if (!std::filesystem::is_directory(options.contentDir))
         return UsageError("--content: no content folder at '" + options.contentDir + "'");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "cameras/Shake.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Math.h"
@@ -13,9 +15,17 @@ class Setting : public Platform::Asset {
     GRAVIK_OBJECT(Setting, Platform::Asset)
 
 public:
-    /// Filled at start from the remote setting "TransiLevel"; false until then.
+    /// Filled at start from the remote setting "TransiLevel"; false until then. The player's own
+    /// choice (the command line's --transition), when made, wins over the remote value.
     static bool TransiLevel() { return transiLevel; }
     static void SetTransiLevel(bool value) { transiLevel = value; }
+    /// Sets the switch as the player chose it and keeps it so over later remote values; an empty
+    /// choice gives the remote setting its say again (the switch keeps its value until then).
+    static void SetPlayerTransiLevel(std::optional<bool> value) {
+        playerTransiLevel = value;
+        if (value) transiLevel = *value;
+    }
+    static std::optional<bool> PlayerTransiLevel() { return playerTransiLevel; }
 
     Platform::LayerMask OpponentLayerMask() const { return opponentLayerMask; }
     /// Camera shake presets, or null.
@@ -40,6 +50,7 @@ public:
 
 private:
     static inline bool transiLevel = false;
+    static inline std::optional<bool> playerTransiLevel;
     Platform::LayerMask opponentLayerMask;
     Platform::Ref<BrelkTools::CameraManager::Shake> shakeShootOpponent;
     Platform::Ref<BrelkTools::CameraManager::Shake> shakeExplodeOpponent;

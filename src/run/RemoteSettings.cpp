@@ -11,12 +11,15 @@ namespace {
 using BrelkTools::EasyRemoteConfigs::RemoteConfigRegistry;
 
 const bool transiLevelRegistered = RemoteConfigRegistry::AddSetting(
-    "TransiLevel", "Transition between the level",
-    std::function<void(bool)>([](bool value) { NimbGame::Games::Setting::SetTransiLevel(value); }));
+    "TransiLevel", "Transition between the level", std::function<void(bool)>([](bool value) {
+        // The player's own choice stands over what the remote file says.
+        if (!NimbGame::Games::Setting::PlayerTransiLevel()) NimbGame::Games::Setting::SetTransiLevel(value);
+    }));
 
 const bool transiLevelLogged = RemoteConfigRegistry::AddUpdateHandler("Gravik.Games.RemoteSettings", [] {
-    Platform::Log::Message("Remote settings: TransiLevel is {}",
-                           NimbGame::Games::Setting::TransiLevel() ? "on" : "off");
+    Platform::Log::Message("Remote settings: TransiLevel is {}{}",
+                           NimbGame::Games::Setting::TransiLevel() ? "on" : "off",
+                           NimbGame::Games::Setting::PlayerTransiLevel() ? " (the player's choice)" : "");
 });
 
 } // namespace

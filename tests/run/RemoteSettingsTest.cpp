@@ -12,7 +12,10 @@ namespace {
 
 class RemoteSettingsTest : public Testing::EngineTest {
 protected:
-    ~RemoteSettingsTest() override { NimbGame::Games::Setting::SetTransiLevel(false); }
+    ~RemoteSettingsTest() override {
+        NimbGame::Games::Setting::SetPlayerTransiLevel(std::nullopt);
+        NimbGame::Games::Setting::SetTransiLevel(false);
+    }
 };
 
 TEST_F(RemoteSettingsTest, TransiLevelFromTheRemoteFileIsReadAndLogged) {
@@ -33,6 +36,20 @@ TEST_F(RemoteSettingsTest, WithoutTheFileTransiLevelStaysOff) {
     Step(60);
     EXPECT_TRUE(config.IsRemoteConfigFetched());
     EXPECT_FALSE(NimbGame::Games::Setting::TransiLevel());
+}
+
+// The player's choice from the command line stands whatever the remote file says later.
+TEST_F(RemoteSettingsTest, ThePlayersChoiceWinsOverTheRemoteValue) {
+    std::ofstream(dataDir.File(Platform::Sdk::RemoteConfigSource::fileName))
+        << R"({"values": {"TransiLevel": false}})";
+    Platform::LogCapture log;
+    NimbGame::Games::Setting::SetPlayerTransiLevel(true);
+    ASSERT_TRUE(Platform::StartupHooks::RunAll(GetEngine()));
+    auto& config = Make("EasyRemoteConfig").AddComponent<BrelkTools::EasyRemoteConfigs::EasyRemoteConfig>();
+    Step(60);
+    EXPECT_TRUE(config.IsRemoteConfigFetched());
+    EXPECT_TRUE(NimbGame::Games::Setting::TransiLevel());
+    EXPECT_EQ(log.Count("Remote settings: TransiLevel is on (the player's choice)"), 1);
 }
 
 } // namespace
