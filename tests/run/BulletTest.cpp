@@ -11,6 +11,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Serialization.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "platform/render/Renderer.h"
 #include "presentation/NimbTime.h"
 #include "run/CombatFixture.h"
 
@@ -235,6 +236,34 @@ TEST_F(BulletTest, TheShippedSettingsAimBulletsAtTheOpponentLayer) {
     int layer = LayerNames::Layer("Opponent");
     ASSERT_GE(layer, 0);
     EXPECT_TRUE(setting->OpponentLayerMask().Contains(layer));
+}
+
+// The shipped bullet is drawn as a small ball while its hit test keeps its full reach: an
+// opponent whose box passes 0.45 beside the line of flight is still shot. A pool hands its copies
+// out at scale one, so the look's size is its own child's.
+TEST_F(BulletTest, TheShippedBulletLooksSmallerThanItsSweep) {
+    GameObject* original = GetEngine().Assets().LoadPrefab("prefabs/Bullet.prefab.json");
+    ASSERT_NE(original, nullptr);
+    auto* templ = original->GetComponent<Bullet>();
+    ASSERT_NE(templ, nullptr);
+    auto& manager = Make("BulletManager").AddComponent<BulletManager>();
+    manager.AddBulletData("Default", *templ, 2);
+    OpponentDefault& beside = MakeOpponent(Vec3(0.95f, 0, 3), "Beside");
+    Step();
+    Bullet* b = manager.Shoot("Default", Vec3(0));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Radius(), 0.5f);
+    auto* look = b->GetGameObject().GetComponentInChildren<MeshRenderer>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_NE(&look->GetGameObject(), &b->GetGameObject()) << "the look has its own scale";
+    // The unit sphere at the look's scale: a ball a quarter of a unit across, where the sweep is
+    // a unit across.
+    const float drawnRadius = 0.5f * look->GetTransform().LossyScale().x;
+    EXPECT_NEAR(drawnRadius, 0.125f, 1e-4f);
+    EXPECT_LE(drawnRadius, b->Radius() / 4);
+    for (int i = 0; i < 20 && b->IsLive(); ++i) manager.StepBullets(dt);
+    EXPECT_FALSE(b->IsLive());
+    EXPECT_EQ(beside.State(), Opponent::States::Dead);
 }
 
 } // namespace
