@@ -54,8 +54,13 @@ def shadowed(name, value, size, pos, box, color=(1, 1, 1, 1), anchor=CENTER):
     return [shadow, main], t
 
 
-def screen(name, type_, fields, body_children, panel=None):
-    """A menu root stretched over the canvas with its Body (rect + canvas group [+ image])."""
+def screen(name, type_, fields, body_children, panel=None, safe=True):
+    """A menu root stretched over the canvas with its Body (rect + canvas group [+ image]). The
+    body's content sits in a "Safe Area" panel that keeps it inside the screen's safe rectangle and
+    above the ad banner; a dimming panel still covers the whole screen."""
+    if safe:
+        body_children = [obj("Safe Area", [stretch(), comp("BrelkTools.Menus.Utils.SafeArea")],
+                             body_children)]
     body_rect = stretch()
     body_rect["id"] = nid()
     group = comp("Platform.CanvasGroup")
@@ -98,8 +103,9 @@ def background():
     loading_label, _ = text("Loading Label", "LOADING...", 70, (0, 260), (900, 120), (1, 1, 1, 0.9),
                             [0.5, 0])
     loading = obj("Loading", [stretch(), loading_group], [loading_label])
+    # The curtain covers the whole screen, banner and cut-outs included.
     root, menu, group, image = screen("Background", "Menus.Background", {}, [icon, splash, loading],
-                                      panel=(0.12, 0.14, 0.24, 1))
+                                      panel=(0.12, 0.14, 0.24, 1), safe=False)
     image["raycastTarget"] = True  # the curtain swallows touches while it covers the game
     menu.update({
         "iconRectTransform": icon_rect["id"], "backgroundCanvasGroup": group["id"],

@@ -11,11 +11,14 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/sdk/SdkServices.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "run/InterstitialBetweenLevels.h"
 #include "run/LevelResults.h"
 #include "services/Advertisement.h"
 #include "services/DebugInterstitial.h"
 #include "support/EngineFixture.h"
+#include "ui/SafeArea.h"
 
 namespace {
 
@@ -112,6 +115,34 @@ TEST_F(AdsPlayTest, AtZeroFillNothingIsShownAndTheGameGoesOn) {
     EXPECT_TRUE(run.shownAt.empty());
     EXPECT_TRUE(run.events.empty());
     EXPECT_EQ(GetEngine().FindObjectOfType<Brelk::Internal::DebugAds::DebugInterstitial>(), nullptr);
+}
+
+// On a small phone the banner (200 screen pixels) would cover the intro's "tap anywhere": the
+// screens keep their content in the safe area above it.
+TEST_F(AdsPlayTest, TheIntroStaysAboveTheBannerOnASmallScreen) {
+    RestartEngine();
+    GetEngine().ScreenData().Set(540, 960, 220);
+    ASSERT_TRUE(Platform::StartupHooks::RunAll(GetEngine()));
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
+    Step(60 * 7);
+    Advertisement* ads = Advertisement::Instance();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(ads->IsBannerDisplayed());
+    const float banner = BrelkTools::Menus::Utils::SafeArea::AdsHeight();
+    EXPECT_EQ(banner, 200);
+    std::vector<Platform::Text*> texts;
+    GetEngine().FindObjectsOfType(texts);
+    int prompts = 0;
+    for (Platform::Text* text : texts) {
+        const std::string& name = text->GetGameObject().Name();
+        if (name != "Tap Hint" && name != "Tap Prompt") continue;
+        ++prompts;
+        Platform::Vec3 c[4];
+        text->GetGameObject().GetComponent<Platform::RectTransform>()->GetWorldCorners(c);
+        EXPECT_GE(c[0].y, banner) << name << " reaches into the banner";
+        EXPECT_LE(c[2].y, 960) << name;
+    }
+    EXPECT_GT(prompts, 0) << "the intro is up";
 }
 
 } // namespace
