@@ -113,6 +113,28 @@ TEST_F(BodiesDemoTest, TheScriptedJoystickWalksAroundTheWallAndUpTheStep) {
     EXPECT_FALSE(walk->activated) << "the finger lifted";
 }
 
+// In a window the mouse is the finger: a drag walks the runner the way it points.
+TEST_F(BodiesDemoTest, AMouseDragWalksTheRunner) {
+    LoadDemo();
+    auto& input = GetEngine().Get<InputSystem>();
+    const Vec3 start = character->GetTransform().Position();
+    input.FeedMouseButton(0, true, 400, 500);
+    Step(1, step);
+    input.FeedMouseMove(600, 500);
+    Step(25, step);
+    EXPECT_TRUE(walk->activated);
+    const Vec3 moved = character->GetTransform().Position() - start;
+    EXPECT_GT(moved.x, 1.0f) << "dragged right, walked right";
+    EXPECT_NEAR(moved.z, 0, 1e-3f);
+    EXPECT_GT(character->GetTransform().Forward().x, 0.99f) << "facing the way it walks";
+    input.FeedMouseButton(0, false, 600, 500);
+    Step(2, step);
+    EXPECT_FALSE(walk->activated);
+    const Vec3 stopped = character->GetTransform().Position();
+    Step(10, step);
+    EXPECT_EQ(character->GetTransform().Position(), stopped);
+}
+
 TEST_F(BodiesDemoTest, AStepTooHighStaysInTheWay) {
     LoadDemo();
     // Straight at the ledge (0.8 high, above the 0.5 a step may be) from below it.
