@@ -1,9 +1,12 @@
 // The pictures in docs/ are the app's own screenshots: the staged fight (particles, life counters,
 // an ally's bubble) is drawn again here on the software rasteriser, and both the fresh frame and
-// the committed pictures must show the expected colours where those things are.
+// the committed pictures must show the expected colours where those things are; the intro, the
+// win and fail screens and the in-place transition are checked in their committed pictures.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,5 +192,138 @@ TEST(RunScreenshotTest, AlliesCallForHelpInRedBubbles) {
     int cx = (left + right) / 2, cy = (top + bottom) / 2;
     EXPECT_GT(shot.Count(cx, cy, (right - left) / 2, (bottom - top) / 2, White), 200) << "their white text";
 }
+
+// The other pictures of docs/ and the README, made by the app with --screenshot (the commands are
+// in the README) and too long a run each to draw again here: each must show what it is named after.
+struct DocsPicture {
+    const char* name;
+    const char* file;
+    std::function<void(const Picture&)> check;
+};
+void PrintTo(const DocsPicture& p, std::ostream* os) {
+    *os << p.file;
+}
+
+bool Light(Picture::Pixel p) {
+    return p.r > 190 && p.g > 190 && p.b > 170;
+}
+bool BannerDark(Picture::Pixel p) {
+    return p.r < 60 && p.g < 60 && p.b < 60;
+}
+bool RingOrange(Picture::Pixel p) {
+    return p.r > 230 && p.g > 130 && p.g < 190 && p.b < 90;
+}
+bool TitleYellow(Picture::Pixel p) {
+    return p.r > 230 && p.g > 180 && p.g < 230 && p.b < 110;
+}
+bool TitleRed(Picture::Pixel p) {
+    return p.r > 200 && p.g < 110 && p.b < 110;
+}
+
+/// Rows (top to bottom) in which at least `least` pixels of the middle half pass `test`.
+std::vector<int> Rows(const Picture& shot, const std::function<bool(Picture::Pixel)>& test, int least) {
+    std::vector<int> rows;
+    for (int y = 0; y < shot.height; ++y) {
+        int n = 0;
+        for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x) n += test(shot.At(x, y)) ? 1 : 0;
+        if (n >= least) rows.push_back(y);
+    }
+    return rows;
+}
+
+void CheckIntroAboveTheBanner(const Picture& shot) {
+    // 540 x 960 with the stand-in banner up: 200 dark rows at the bottom, and every line of the
+    // intro's text above them.
+    const int banner = 200;
+    EXPECT_GT(
+        shot.Count(shot.width / 2, shot.height - banner / 2, shot.width / 2 - 1, banner / 2 - 10, BannerDark),
+        shot.width * (banner - 20) * 8 / 10)
+        << "the banner";
+    std::vector<int> text = Rows(shot, Light, 6);
+    const auto above =
+        std::count_if(text.begin(), text.end(), [&](int y) { return y < shot.height - banner; });
+    EXPECT_GT(above, 60) << "the prompt and its hint";
+    // Nothing light where the banner's top edge is: no line of the intro cut by it.
+    EXPECT_EQ(
+        std::count_if(text.begin(), text.end(),
+                      [&](int y) { return y >= shot.height - banner - 8 && y < shot.height - banner + 8; }),
+        0);
+}
+
+void CheckWin(const Picture& shot) {
+    std::vector<int> ring = Rows(shot, RingOrange, 40);
+    ASSERT_GT(ring.size(), static_cast<std::size_t>(shot.height / 10)) << "the multiplier's ring";
+    const int ringTop = ring.front(), ringMiddle = (ring.front() + ring.back()) / 2;
+    EXPECT_GT(shot.Count(shot.width / 2, ringMiddle, shot.width / 12, shot.height / 40, White), 100)
+        << "the multiplier in the ring";
+    std::vector<int> title = Rows(shot, TitleYellow, 30);
+    ASSERT_FALSE(title.empty()) << "COMPLETE!";
+    EXPECT_LT(title.back(), ringTop) << "the title above the ring";
+}
+
+void CheckFail(const Picture& shot) {
+    std::vector<int> title = Rows(shot, TitleRed, 30);
+    ASSERT_GT(title.size(), static_cast<std::size_t>(shot.height / 40)) << "FAILED in red";
+    std::vector<int> light = Rows(shot, White, 20);
+    const auto below = std::count_if(light.begin(), light.end(), [&](int y) { return y > title.back(); });
+    EXPECT_GT(below, shot.height / 40) << "the hint and TRY AGAIN under the title";
+    // The screen is dimmed in red over the game.
+    long long r = 0, g = 0;
+    for (int y = 0; y < shot.height; y += 8)
+        for (int x = 0; x < shot.width; x += 8) {
+            r += shot.At(x, y).r;
+            g += shot.At(x, y).g;
+        }
+    EXPECT_GT(r, g);
+}
+
+bool TrackPurple(Picture::Pixel p) {
+    return p.b > p.g + 40 && p.r > p.g + 30;
+}
+bool GroundGreen(Picture::Pixel p) {
+    return p.g > p.r + 30 && p.g > p.b + 30;
+}
+
+void CheckTransition(const Picture& shot) {
+    // Half-way through the flight both levels stand on screen: the new level's track ahead, then
+    // the old level's goal and ground, then the end of the old level's track at the bottom.
+    EXPECT_GT(shot.DistinctColours(), 500) << "a picture, not a flat colour";
+    std::vector<int> track = Rows(shot, TrackPurple, 30);
+    ASSERT_FALSE(track.empty());
+    std::vector<std::pair<int, int>> runs;
+    for (int y : track) {
+        if (runs.empty() || y > runs.back().second + 3)
+            runs.push_back({y, y});
+        else
+            runs.back().second = y;
+    }
+    std::erase_if(runs, [](const std::pair<int, int>& r) { return r.second - r.first < 15; });
+    ASSERT_GE(runs.size(), 2u) << "two stretches of track, one per level";
+    const int gapTop = runs[0].second, gapBottom = runs[1].first;
+    EXPECT_GT(gapBottom - gapTop, shot.height / 20) << "ground between the two levels' tracks";
+    EXPECT_GT(shot.Count(shot.width / 2, (gapTop + gapBottom) / 2, shot.width / 4,
+                         (gapBottom - gapTop) / 2 - 1, GroundGreen),
+              shot.width / 2 * (gapBottom - gapTop) / 2)
+        << "green ground and the goal between them";
+}
+
+class DocsPictureTest : public ::testing::TestWithParam<DocsPicture> {};
+
+TEST_P(DocsPictureTest, ShowsWhatItIsNamedAfter) {
+    Picture shot;
+    ASSERT_TRUE(ReadImage(std::string(GRAVIK_SOURCE_DIR) + "/docs/" + GetParam().file, shot.width,
+                          shot.height, shot.rgba))
+        << GetParam().file;
+    EXPECT_GT(shot.DistinctColours(), 300) << "a picture, not a flat colour";
+    GetParam().check(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, DocsPictureTest,
+    ::testing::Values(DocsPicture{"IntroAboveTheBanner", "intro.png", CheckIntroAboveTheBanner},
+                      DocsPicture{"WinScreen", "win.png", CheckWin},
+                      DocsPicture{"FailScreen", "fail.png", CheckFail},
+                      DocsPicture{"TransitionHalfWay", "transition.png", CheckTransition}),
+    [](const ::testing::TestParamInfo<DocsPicture>& picture) { return std::string(picture.param.name); });
 
 } // namespace
