@@ -1,8 +1,9 @@
 // The built-in player on the shipped progression, headless in one process as `gravik --headless
 // --bot --levels` plays it. Prints, for the levels of the progression played once each, the game
 // time, the wall time, the real-time factor, the allocations per play frame and the peak memory;
-// then a soak of many levels in a row (1,000 unless a count is given) and how much the resident
-// memory grew from its tenth level to its last.
+// then a soak of many levels in a row (1,000 unless a count is given), how much the resident memory
+// grew from its tenth level to its last, and the wall time per level and the heap in use near its
+// start and at its end.
 #include "bot/Bot.h"
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "bot/LevelRange.h"
@@ -41,12 +43,25 @@ long StatusKb(const char* key) {
     return -1;
 }
 
+// Kilobytes of heap the process holds in live allocations: unlike the resident memory, this does
+// not count pages the allocator keeps free for later.
+long HeapInUseKb() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 struct Played {
     int levels = 0, won = 0;
     double gameSeconds = 0, wallSeconds = 0;
     long frames = 0, playFrames = 0;
     std::size_t playAllocations = 0;
     long rssAfterTenthKb = -1, rssEndKb = -1;
+    // Heap in use as each level ends, averaged over the same two windows (levels differ in what
+    // they load; a window evens that out).
+    double earlyHeapKb = 0, lateHeapKb = 0;
+    // Wall seconds per level over a window of levels just after the tenth and over the last ones.
+    int window = 0;
+    double earlySecondsPerLevel = 0, lateSecondsPerLevel = 0;
     bool finished = false;
     std::string lost; ///< " 12 (Level12)" for each level lost
 };
@@ -96,7 +111,12 @@ Played Play(int count, bool wholeProgression) {
         Gravik::Bot::Bot bot(engine);
         constexpr float frame = 1.0f / 60.0f;
         const long cap = 60L * 120 * count;
+        // The soak's windows: as many levels as fit twice after the tenth, at most 100.
+        const int window = wholeProgression ? 0 : std::min(100, (count - 10) / 2);
+        played.window = window;
+        int lastEnded = 0;
         auto start = std::chrono::steady_clock::now();
+        auto earlyStart = start, lateStart = start;
         while (!range.Done() && played.frames < cap) {
             auto* level = Gravik::Levels::LevelSceneBase::Instance();
             bool inPlay = level && level->State() == Gravik::Levels::LevelSceneBase::States::Play;
@@ -107,8 +127,25 @@ Played Play(int count, bool wholeProgression) {
                 ++played.playFrames;
                 played.playAllocations += Bench::Allocations() - before;
             }
-            if (played.rssAfterTenthKb < 0 && range.Ended() >= 10)
+            if (played.rssAfterTenthKb < 0 && range.Ended() >= 10) {
                 played.rssAfterTenthKb = StatusKb("VmRSS:");
+                earlyStart = std::chrono::steady_clock::now();
+            }
+            if (window > 0 && range.Ended() != lastEnded) {
+                lastEnded = range.Ended();
+                auto now = std::chrono::steady_clock::now();
+                if (lastEnded > 10 && lastEnded <= 10 + window)
+                    played.earlyHeapKb += static_cast<double>(HeapInUseKb()) / window;
+                if (lastEnded > count - window)
+                    played.lateHeapKb += static_cast<double>(HeapInUseKb()) / window;
+                if (lastEnded == 10 + window)
+                    played.earlySecondsPerLevel =
+                        std::chrono::duration<double>(now - earlyStart).count() / window;
+                if (lastEnded == count - window) lateStart = now;
+                if (lastEnded == count)
+                    played.lateSecondsPerLevel =
+                        std::chrono::duration<double>(now - lateStart).count() / window;
+            }
         }
         played.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         played.gameSeconds = engine.TimeData().time;
@@ -152,6 +189,12 @@ int main(int argc, char** argv) {
         std::printf(
             "%-28s resident memory %ld kB after level 10, %ld kB after level %d: %+ld kB, peak %ld kB\n", "",
             p.rssAfterTenthKb, p.rssEndKb, soak, p.rssEndKb - p.rssAfterTenthKb, StatusKb("VmHWM:"));
+        if (p.window > 0)
+            std::printf(
+                "%-28s levels 11-%d: %.3f s wall per level, heap in use %.0f kB; levels %d-%d: %.3f s, "
+                "%.0f kB (%+.0f kB)\n",
+                "", 10 + p.window, p.earlySecondsPerLevel, p.earlyHeapKb, soak - p.window + 1, soak,
+                p.lateSecondsPerLevel, p.lateHeapKb, p.lateHeapKb - p.earlyHeapKb);
         if (!p.finished) status = 1;
     }
     return status;

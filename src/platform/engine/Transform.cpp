@@ -169,15 +169,10 @@ void Transform::SetLocalPositionAndRotation(const Vec3& position, const Quat& ro
 void Transform::UpdateWorld() const {
     if (!dirty) return;
     Mat4 local = Math::TRS(localPosition, localRotation, localScale);
-    if (parent) {
-        world = parent->LocalToWorld() * local;
-        worldRotation = Math::SafeNormalize(parent->Rotation() * localRotation);
-    } else {
-        world = local;
-        worldRotation = localRotation;
-    }
+    world = parent ? parent->LocalToWorld() * local : local;
     dirty = false;
     inverseDirty = true;
+    rotationDirty = true;
 }
 
 const Mat4& Transform::LocalToWorld() const {
@@ -198,6 +193,12 @@ Vec3 Transform::Position() const {
 }
 Quat Transform::Rotation() const {
     UpdateWorld();
+    if (rotationDirty) {
+        // A parent that changed since would have made this transform dirty again, so the parent's
+        // rotation read now is the one the matrix was made with.
+        worldRotation = parent ? Math::SafeNormalize(parent->Rotation() * localRotation) : localRotation;
+        rotationDirty = false;
+    }
     return worldRotation;
 }
 Vec3 Transform::EulerAngles() const {

@@ -111,8 +111,11 @@ private:
     std::vector<Transform*> children;
     std::vector<TransformWatcher*> watchers;
     mutable Mat4 world{1};
-    mutable Quat worldRotation{1, 0, 0, 0};
     mutable bool dirty = true;
+    // The world rotation, worked out when first read after the world pose changed: culling and
+    // drawing read only the matrix of most transforms.
+    mutable Quat worldRotation{1, 0, 0, 0};
+    mutable bool rotationDirty = true;
     // World to local, worked out again only when read after the world pose changed: points are
     // brought into a transform's frame many times a step.
     mutable Mat4 worldInverse{1};
