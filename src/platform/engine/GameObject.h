@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -62,12 +63,12 @@ public:
     /// destroyed still count until the end of the frame.
     template <class T> T* GetComponent() const {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(*c)) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(*c)) out.push_back(t);
     }
     template <class T> T* GetOrAddComponent() {
         if (T* t = GetComponent<T>()) return t;
@@ -85,6 +86,20 @@ public:
     template <class V> void Reflect(V& v) { Object::Reflect(v); }
 
 private:
+    // The component as a T, or null. A final type with its own reflection can be told by its type
+    // record alone, which spares the run-time cast: searches up and down the tree for the canvas
+    // or the level run many times a step.
+    template <class T> static T* As(Component& c) {
+        if constexpr (std::is_final_v<T> && OwnTypeRecord<T>)
+            return &c.GetType() == &T::StaticType() ? static_cast<T*>(&c) : nullptr;
+        else
+            return dynamic_cast<T*>(&c);
+    }
+    template <class T> static constexpr bool OwnTypeRecord = requires {
+        typename T::ReflectedSelf;
+        requires std::is_same_v<typename T::ReflectedSelf, T>;
+    };
+
     friend class Engine;
     friend class Transform;
     friend class Component;

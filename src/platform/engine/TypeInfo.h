@@ -83,6 +83,7 @@ template <class T> constexpr bool HasExecutionOrder = requires {
 #define GRAVIK_OBJECT(Type, BaseType)                                                                        \
 public:                                                                                                      \
     using Base = BaseType;                                                                                   \
+    using ReflectedSelf = Type;                                                                              \
     static const ::Platform::TypeInfo& StaticType();                                                         \
     const ::Platform::TypeInfo& GetType() const override {                                                   \
         return StaticType();                                                                                 \
