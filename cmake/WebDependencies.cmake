@@ -47,3 +47,10 @@ gravik_web_headers(PkgConfig::EGL)
 # Debian's libstb.so holds stb's implementations natively; here they are compiled once.
 add_library(gravik_stb STATIC "${PROJECT_SOURCE_DIR}/web/stb.c")
 target_include_directories(gravik_stb SYSTEM PUBLIC "${webHeaders}/stb")
+
+# The headers most of the game's sources include, parsed once per library (a precompiled header)
+# rather than once per source file: emscripten's compiler spends most of a file's time on them.
+set(GRAVIK_WEB_PRECOMPILED
+    <algorithm> <array> <cmath> <cstdint> <functional> <limits> <memory> <optional> <string>
+    <string_view> <unordered_map> <utility> <vector> <fmt/format.h> <nlohmann/json.hpp>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
