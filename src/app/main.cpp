@@ -349,14 +349,18 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     // The browser calls one frame per animation frame; main hands the game over to it here and
     // never resumes, so what the frames use moves off main's stack for the page's lifetime.
+    // The page's address may ask for the built-in player (index.html?bot): it plays beside the
+    // player's own finger.
     struct BrowserRun {
         std::unique_ptr<DirectoryLock> lock;
         std::unique_ptr<Engine> engine;
         std::unique_ptr<Backend> backend;
         std::unique_ptr<Gravik::Levels::LevelResults> levels;
+        std::unique_ptr<Gravik::Bot::Bot> player; // last: it goes before the engine it plays in
     };
-    auto* run = new BrowserRun{std::move(dataLockHolder), std::move(engineHolder), std::move(backend),
-                               std::move(levelsHolder)};
+    auto* run =
+        new BrowserRun{std::move(dataLockHolder), std::move(engineHolder), std::move(backend),
+                       std::move(levelsHolder), bot ? std::make_unique<Gravik::Bot::Bot>(engine) : nullptr};
     emscripten_set_main_loop_arg(
         [](void* running) {
             auto* r = static_cast<BrowserRun*>(running);

@@ -3,8 +3,8 @@
 //   node tools/web/web-test.mjs [build/web]
 // 1. play: load the page, tap through the intro, drag and hold for 20 s; the console must show the
 //    level in Play and nothing thrown; a screenshot (build/web-test/play.png) must not be uniform.
-// 2. reload: a progress save written to the page's data folder survives a reload, and the game
-//    continues at that level.
+// 2. reload: the game's built-in player wins Level01 in the page (index.html?bot); once its save
+//    is stored, a reload continues at Level02.
 // Prints the first-frame time and the frame rate. Exit code 0 when every check passes.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -46,12 +46,16 @@ class Browser {
       "--disable-component-update",
       "--disable-sync",
       "--mute-audio",
+      // A container's small /dev/shm would starve the renderer.
+      "--disable-dev-shm-usage",
       // Frames are not held back while the headless page is "hidden".
       "--disable-background-timer-throttling",
       "--disable-renderer-backgrounding",
       "--disable-backgrounding-occluded-windows",
     ];
     if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
+    // Extra flags for measuring, e.g. WEB_TEST_CHROMIUM_FLAGS="--disable-frame-rate-limit --disable-gpu-vsync".
+    flags.push(...(process.env.WEB_TEST_CHROMIUM_FLAGS || "").split(/\s+/).filter(Boolean));
     this.proc = spawn("chromium", flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     this.stderr = "";
     this.proc.stderr.on("data", (d) => (this.stderr = (this.stderr + d).slice(-4000)));
@@ -296,26 +300,47 @@ async function playTest(browser, url) {
   return { page, prefs, fps, first };
 }
 
-async function reloadTest(page) {
-  // The saved level: index 1 (the game counts from 0), Level02. Written as the game writes it,
-  // then stored.
-  const level = 1;
-  const stored = await page.evaluate(`new Promise(function (resolve) {
-    FS.writeFile('/data/DefaultPlayerProgress.save', JSON.stringify({ level: ${level} }));
-    Module.onPersisted = function () { resolve(true); };
-    Module.gravikPersist();
-    setTimeout(function () { resolve(false); }, 10000);
-  })`);
-  check(stored, "the data folder is written to the browser's storage");
-  const before = page.console.length;
+async function reloadTest(page, url) {
+  // Level01 won through play: the game's built-in player plays it (index.html?bot, input through
+  // the same finger feed a touch uses) until the game moves on to Level02 and the progress it
+  // saved has been written to the browser's storage; a reload without it continues there.
+  let before = page.console.length;
   page.exceptions.length = 0;
-  await page.call("Page.reload", { ignoreCache: true });
+  await page.call("Page.navigate", { url: `${url}?bot` });
+  const first = await page.waitFor(/\[Web\] first frame after/, 30, before);
+  check(first !== null, "the page with the built-in player draws its first frame");
+  await page.evaluate(`(function () {
+    window.gravikStoredAt = 0;
+    Module.onPersisted = function () { window.gravikStoredAt = Date.now(); };
+  })()`);
+  const won = await page.waitFor(/Game: loading level 1 \(Level02\)/, 300, before);
+  check(won !== null, "the built-in player wins Level01 in the browser");
+  // The save the game wrote at the win, and a write-out to the browser's storage after it.
+  const stored = won !== null && (await page.evaluate(`new Promise(function (resolve) {
+    var until = Date.now() + 15000;
+    (function poll() {
+      var path = '/data/DefaultPlayerProgress.save', level = -1, at = 0;
+      try {
+        level = JSON.parse(FS.readFile(path, { encoding: 'utf8' })).level;
+        at = FS.stat(path).mtime.getTime();
+      } catch (e) {}
+      if (level === 1 && window.gravikStoredAt >= at) return resolve(true);
+      if (Date.now() > until) return resolve(false);
+      setTimeout(poll, 100);
+    })();
+  })`));
+  check(stored, "the game saved Level02 as the next level and the page stored its data folder");
+  before = page.console.length;
+  page.exceptions.length = 0;
+  await page.call("Page.navigate", { url });
   const intro = await page.waitFor(/Level phase Intro/, 30, before);
   check(intro !== null, "after a reload a level reaches its intro");
   const levelLine = await page.waitFor(/Level phase Intro \(Level02\)/, 5, before);
   check(levelLine !== null, `after a reload the game continues at the saved level (${intro ? intro.text : "no intro"})`);
   const prefs = await page.evaluate("(function(){try{return FS.readFile('/data/prefs.json',{encoding:'utf8'})}catch(e){return ''}})()");
   check(page.exceptions.length === 0, "nothing threw after the reload");
+  const errors = errorsIn({ console: page.console.slice(before) });
+  check(errors.length === 0, `no errors on the console after the reload${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
   return prefs;
 }
 
@@ -331,7 +356,7 @@ let exitCode = 1;
 try {
   const { page, prefs } = await playTest(browser, url);
   check(prefs.includes("AppVersion"), "the game's preferences are in its data folder");
-  const prefsAfter = await reloadTest(page);
+  const prefsAfter = await reloadTest(page, url);
   check(prefsAfter.includes("AppVersion"), "the game's preferences survive a reload");
   exitCode = failures.length === 0 ? 0 : 1;
 } catch (error) {
