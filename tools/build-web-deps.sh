@@ -101,8 +101,8 @@ echo "build-web-deps: SDL2_mixer in $(since "$started")"
 
 # Bullet's three libraries the game links, each compiled from the single source file Bullet
 # ships for it (every .cpp of the library included once), with the headers copied beside them.
-# Bullet's own build would also configure and build its other libraries, demos and tools. The
-# physics steps every frame, so it is optimised for speed rather than size.
+# Bullet's own build would also configure and build its other libraries, demos and tools. (At -O2
+# instead the game's work per frame measured the same in the web test, and the wasm 0.1 MB bigger.)
 started=$(date +%s)
 echo "build-web-deps: Bullet"
 bullet="$(cat "$src/bullet.dir")/src"
@@ -111,7 +111,7 @@ rm -rf "$work"
 mkdir -p "$work" "$prefix/lib" "$prefix/include/bullet"
 pids=()
 for lib in LinearMath BulletCollision BulletDynamics; do
-  (em++ -O2 -DNDEBUG -I"$bullet" -c "$bullet/bt${lib}All.cpp" -o "$work/$lib.o" >"$work/$lib.log" 2>&1 &&
+  (em++ -Oz -DNDEBUG -I"$bullet" -c "$bullet/bt${lib}All.cpp" -o "$work/$lib.o" >"$work/$lib.log" 2>&1 &&
     emar rcs "$work/lib$lib.a" "$work/$lib.o") ||
     { cat "$work/$lib.log" >&2; exit 1; } &
   pids+=($!)
