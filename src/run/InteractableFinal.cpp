@@ -38,8 +38,7 @@ void SampleTrail(Platform::Spline& trail, float distance, Vec3& position, Vec3& 
 } // namespace
 
 Levels::LevelSceneDefault* InteractableFinal::OwnLevel() const {
-    if (auto* level = GetGameObject().GetComponentInParent<Levels::LevelSceneDefault>(true)) return level;
-    return Levels::LevelSceneDefault::Instance();
+    return Levels::LevelSceneDefault::Holding(GetGameObject());
 }
 
 void InteractableFinal::Interact() {

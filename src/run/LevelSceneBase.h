@@ -162,6 +162,12 @@ private:
 template <class T> class LevelSceneBaseOf : public LevelSceneBase {
 public:
     static T* Instance() { return instance.Get(); }
+    /// The level whose tree holds `object`, else the running one: two levels stand during an
+    /// in-place transition, and each object answers only its own.
+    static T* Holding(const Platform::GameObject& object) {
+        if (T* own = object.GetComponentInParent<T>(true)) return own;
+        return Instance();
+    }
 
     void Awake() override {
         LevelSceneBase::Awake();

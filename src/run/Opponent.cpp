@@ -105,9 +105,7 @@ void Opponent::PlaceOnTrack(Platform::Spline& track) {
 }
 
 Levels::LevelSceneDefault* Opponent::Level() const {
-    // The level whose tree holds this opponent; two levels may exist during a transition.
-    if (auto* own = GetGameObject().GetComponentInParent<Levels::LevelSceneDefault>(true)) return own;
-    return Levels::LevelSceneDefault::Instance();
+    return Levels::LevelSceneDefault::Holding(GetGameObject());
 }
 
 void Opponent::SubscribeToLevel() {

@@ -154,9 +154,7 @@ void PlayerController::OnTouchUpPlay(const FingerTouch&) {
 }
 
 LevelSceneDefault* PlayerController::OwnLevel() const {
-    // The level whose tree holds this head; two levels exist during a transition.
-    if (auto* own = GetGameObject().GetComponentInParent<LevelSceneDefault>(true)) return own;
-    return LevelSceneDefault::Instance();
+    return LevelSceneDefault::Holding(GetGameObject());
 }
 
 void PlayerController::OnPlayStart() {

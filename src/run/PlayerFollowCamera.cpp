@@ -67,8 +67,7 @@ void PlayerFollowCamera::OnRatioChanged() {
 void PlayerFollowCamera::UpdateTargets() {
     OnRatioChanged();
     // Its own level's head and track: two levels exist during a transition.
-    LevelSceneDefault* level = GetGameObject().GetComponentInParent<LevelSceneDefault>(true);
-    if (!level) level = LevelSceneDefault::Instance();
+    LevelSceneDefault* level = LevelSceneDefault::Holding(GetGameObject());
     if (!level) return;
     Games::PlayerController* controller = level->PlayerController();
     Platform::Spline* track = level->Spline();

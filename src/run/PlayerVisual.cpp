@@ -120,8 +120,7 @@ Levels::LevelSceneBase* PlayerVisual::OwnLevel() const {
 
 PlayerController* PlayerVisual::LevelController() const {
     if (PlayerController* controller = playerController.Get()) return controller;
-    auto* level = GetGameObject().GetComponentInParent<Levels::LevelSceneDefault>(true);
-    if (!level) level = Levels::LevelSceneDefault::Instance();
+    Levels::LevelSceneDefault* level = Levels::LevelSceneDefault::Holding(GetGameObject());
     return level ? level->PlayerController() : nullptr;
 }
 
