@@ -44,6 +44,14 @@ LevelSceneDefault::LevelSceneDefault() = default;
 
 LevelSceneDefault::~LevelSceneDefault() = default;
 
+Games::PlayerController* LevelSceneDefault::PlayerController() const {
+    return playerController.Get();
+}
+
+Cameras::PlayerFollowCamera* LevelSceneDefault::PlayerFollowCamera() const {
+    return playerFollowCamera.Get();
+}
+
 void LevelSceneDefault::GoToOutro() {
     if (State() != States::Play) {
         Log::Warning("Level {}: the outro starts only from Play (now {})", GetGameObject().Name(),

@@ -49,8 +49,8 @@ public:
     float SplineStartDistance() const { return splineStartDistance; }
     float SplineEndDistance() const { return splineEndDistance; }
     float SplineWidth() const { return splineWidth; }
-    Games::PlayerController* PlayerController() const { return playerController.Get(); }
-    Cameras::PlayerFollowCamera* PlayerFollowCamera() const { return playerFollowCamera.Get(); }
+    Games::PlayerController* PlayerController() const;
+    Cameras::PlayerFollowCamera* PlayerFollowCamera() const;
     BrelkTools::CameraManager::ManagedCamera* DeathCamera() const { return deathCamera.Get(); }
     /// The level's analytics event (made at the end of loading for the player's level number and
     /// the level data's analytics id); null before.
