@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
                "--frames or --seconds says otherwise. Exit code 0 when the run completes, 2 on a usage or "
                "content error.");
     AppOptions options;
-    std::string screen, framesText, secondsText, seedText, dpiText;
+    std::string screen, framesText, secondsText, seedText, dpiText, playerText, playerSeedText;
     bool version = false, bot = false, transition = false;
     std::string levelsText, reportPath, recordPath;
     cli.add_flag("--version", version, "Print the version and exit");
@@ -165,7 +165,16 @@ int main(int argc, char** argv) {
                "Check the levels of the progression (or the named ones) and exit: 0 when all are sound, "
                "1 with one line per problem")
             ->expected(0, -1);
-    cli.add_flag("--bot", bot, "Play with the built-in player (in a window or headless)");
+    cli.add_flag("--bot", bot,
+                 "Play with the built-in player (in a window or headless); the same as --player bot");
+    cli.add_option(
+        "--player", playerText,
+        "Who plays: bot (plays to win), hold (holds the finger, never steers), weave (holds it and "
+        "drags back and forth without looking) or idle (taps the intros only); a comma list or "
+        "'all' plays the --levels once per player, each from a fresh start, into one report");
+    cli.add_option("--player-seed", playerSeedText,
+                   "Varies the hold, weave and idle players (their look at the intro, the weave's rhythm and "
+                   "reach), 0 to 4294967295 (default 1)");
     cli.add_option("--levels", levelsText,
                    "Play these level numbers of the progression, won or lost, then stop: N or A-B (1 to " +
                        std::to_string(maxLevelNumber) +
@@ -193,9 +202,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // An option given with an empty value is a mistake, not "not given".
-    for (const char* name :
-         {"--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed", "--screen", "--dpi",
-          "--input-script", "--screenshot", "--log-level", "--levels", "--report", "--record"}) {
+    for (const char* name : {"--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed",
+                             "--screen", "--dpi", "--input-script", "--screenshot", "--log-level", "--levels",
+                             "--report", "--record", "--player", "--player-seed"}) {
         CLI::Option* option = cli.get_option(name);
         if (option->count() > 0 && option->as<std::string>().empty())
             return UsageError(std::string(name) + ": expected a value, got an empty one");
@@ -251,8 +260,43 @@ int main(int argc, char** argv) {
         if (!file->empty() && !FolderExists(*file))
             return UsageError(std::string(file == &reportPath ? "--report" : "--record") +
                               ": no folder for '" + *file + "'");
-    if (bot && !options.inputScript.empty())
-        return UsageError("--bot: the built-in player and --input-script cannot both play");
+    // The players, in the order given; --bot is one more name for the bot.
+    std::vector<Gravik::Bot::Bot::Style> players;
+    if (!playerText.empty()) {
+        std::string list = playerText == "all" ? "idle,hold,weave,bot" : playerText;
+        for (std::size_t start = 0; start <= list.size();) {
+            std::size_t comma = std::min(list.find(',', start), list.size());
+            std::string name = list.substr(start, comma - start);
+            Gravik::Bot::Bot::Style style;
+            if (!Gravik::Bot::Bot::ParseStyle(name, style))
+                return UsageError(
+                    "--player: expected bot, hold, weave, idle, a comma list of them or all, got '" +
+                    playerText + "'");
+            if (std::find(players.begin(), players.end(), style) != players.end())
+                return UsageError("--player: '" + name + "' is named twice");
+            players.push_back(style);
+            start = comma + 1;
+        }
+    }
+    if (bot && std::find(players.begin(), players.end(), Gravik::Bot::Bot::Style::Play) == players.end())
+        players.push_back(Gravik::Bot::Bot::Style::Play);
+    std::uint32_t playerSeed = 1;
+    if (!playerSeedText.empty()) {
+        long long v = 0;
+        if (!ParseWhole(playerSeedText, v) || v < 0 || v > 4294967295LL)
+            return UsageError("--player-seed: expected a whole number from 0 to 4294967295, got '" +
+                              playerSeedText + "'");
+        playerSeed = static_cast<std::uint32_t>(v);
+    }
+    if (players.size() > 1 && levelsText.empty())
+        return UsageError("--player: several players need --levels to take turns on");
+    if (!players.empty() && !options.inputScript.empty())
+        return UsageError(std::string(bot ? "--bot" : "--player") +
+                          ": the built-in player and --input-script cannot both play");
+    // A range of levels with nobody playing gets the idle player: it taps the intros only.
+    if (players.empty() && !levelsText.empty() && options.inputScript.empty())
+        players.push_back(Gravik::Bot::Bot::Style::Idle);
+    bot = !players.empty();
     if (transition) NimbGame::Games::Setting::SetPlayerTransiLevel(true);
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir(argv[0]);
     if (!std::filesystem::is_directory(options.contentDir))
@@ -311,108 +355,131 @@ int main(int argc, char** argv) {
         options.seconds = scriptedRunCap;
     if (options.headless && options.frames < 0 && options.seconds < 0) options.seconds = 10;
 
-    EngineConfig config;
-    config.contentPath = options.contentDir;
-    config.dataPath = options.dataDir;
-    config.seed = options.seed;
-    config.openAudioDevice = !options.headless;
-    config.inputScript = options.inputScript;
-    auto engineHolder = std::make_unique<Engine>(config);
-    Engine& engine = *engineHolder;
-    std::unique_ptr<Backend> backend = Backends::Create(backendName);
-    if (!backend || !backend->Start(engine, options))
-        return UsageError("cannot start the " + backendName + " backend");
-    Log::Message("Gravik {} ({}, {}x{})", Application::Version(), backend->Name(), engine.ScreenData().width,
-                 engine.ScreenData().height);
-
-    if (!StartupHooks::RunAll(engine)) {
-        backend->Stop(engine);
-        return StartupHooks::UsageErrorLogged() ? 2 : UsageError(StartupHooks::UsageError());
-    }
-    if (validate->count() > 0) {
-        int code = Gravik::Levels::LevelValidator::RunCommand(engine, validateLevels);
-        backend->Stop(engine);
-        return code;
-    }
-    if (engine.Scenes().ResolveScenePath(options.scene).empty()) {
-        backend->Stop(engine);
-        return UsageError("--scene: no scene named '" + options.scene + "' in " + options.contentDir +
-                          " (scenes: " + SceneNames(options.contentDir) + ")");
-    }
-    if (!engine.Scenes().LoadScene(options.scene)) {
-        backend->Stop(engine);
-        return 2;
-    }
-
-    auto levelsHolder = std::make_unique<Gravik::Levels::LevelResults>();
-    Gravik::Levels::LevelResults& levels = *levelsHolder;
-#ifdef __EMSCRIPTEN__
-    // The browser calls one frame per animation frame; main hands the game over to it here and
-    // never resumes, so what the frames use moves off main's stack for the page's lifetime.
-    // The page's address may ask for the built-in player (index.html?bot): it plays beside the
-    // player's own finger.
-    struct BrowserRun {
-        std::unique_ptr<DirectoryLock> lock;
-        std::unique_ptr<Engine> engine;
-        std::unique_ptr<Backend> backend;
-        std::unique_ptr<Gravik::Levels::LevelResults> levels;
-        std::unique_ptr<Gravik::Bot::Bot> player; // last: it goes before the engine it plays in
-    };
-    auto* run =
-        new BrowserRun{std::move(dataLockHolder), std::move(engineHolder), std::move(backend),
-                       std::move(levelsHolder), bot ? std::make_unique<Gravik::Bot::Bot>(engine) : nullptr};
-    emscripten_set_main_loop_arg(
-        [](void* running) {
-            auto* r = static_cast<BrowserRun*>(running);
-            if (r->engine->QuitRequested() || r->engine->RunFailed() || !r->backend->PollEvents(*r->engine)) {
-                emscripten_cancel_main_loop();
-                r->engine->NotifyQuit();
-                r->backend->Stop(*r->engine);
-                return;
-            }
-            r->engine->Frame(r->backend->FrameDelta());
-            r->backend->EndFrame(*r->engine);
-        },
-        run, 0, true);
-    return 0;
-#endif
+    // Every player takes the range from a fresh start: with several, each plays in a folder of its
+    // own under the data folder, emptied first when it is the run's scratch folder.
     Gravik::Bot::LevelReport report;
-    std::unique_ptr<Gravik::Bot::LevelRange> range;
-    if (playLevels) range = std::make_unique<Gravik::Bot::LevelRange>(firstLevel, lastLevel);
-    // A range of levels with nobody playing gets the idle player: it taps the intros only.
-    std::unique_ptr<Gravik::Bot::Bot> player;
-    if (bot)
-        player = std::make_unique<Gravik::Bot::Bot>(engine);
-    else if (playLevels && options.inputScript.empty())
-        player = std::make_unique<Gravik::Bot::Bot>(engine, Gravik::Bot::Bot::Style::Idle);
-    if (!recordPath.empty()) engine.Get<InputSystem>().StartRecording();
-    int frames = 0;
-    while (!engine.QuitRequested() && !engine.RunFailed()) {
-        if (options.frames > 0 && frames >= options.frames) break;
-        if (options.seconds >= 0 && engine.TimeData().unscaledTime >= options.seconds) {
-            if (untilLevelEnd || playLevels)
-                Log::Warning("Run stopped after {:.0f} s before its last level result", scriptedRunCap);
-            break;
+    int status = 0;
+    const std::string baseDataDir = options.dataDir;
+    const std::size_t turns = std::max<std::size_t>(1, players.size());
+    for (std::size_t turn = 0; turn < turns; ++turn) {
+        const bool hasPlayer = turn < players.size();
+        const Gravik::Bot::Bot::Style style = hasPlayer ? players[turn] : Gravik::Bot::Bot::Style::Play;
+        if (players.size() > 1) {
+            options.dataDir =
+                (std::filesystem::path(baseDataDir) / Gravik::Bot::Bot::StyleName(style)).string();
+            std::error_code ec;
+            if (!scratchData.empty()) std::filesystem::remove_all(options.dataDir, ec);
+            if (!Files::EnsureDirectory(options.dataDir))
+                return UsageError("--data-dir: cannot create '" + options.dataDir + "'");
         }
-        if (untilLevelEnd && levels.NextLevelReady() && !engine.Get<InputSystem>().ScriptPlaying()) break;
-        if (range && range->Done()) break;
-        if (!backend->PollEvents(engine)) break;
-        engine.Frame(backend->FrameDelta());
-        backend->EndFrame(engine);
-        ++frames;
+        report.SetPlayer(Gravik::Bot::Bot::StyleName(style),
+                         style == Gravik::Bot::Bot::Style::Play ? 0 : playerSeed);
+
+        EngineConfig config;
+        config.contentPath = options.contentDir;
+        config.dataPath = options.dataDir;
+        config.seed = options.seed;
+        config.openAudioDevice = !options.headless;
+        config.inputScript = options.inputScript;
+        auto engineHolder = std::make_unique<Engine>(config);
+        Engine& engine = *engineHolder;
+        std::unique_ptr<Backend> backend = Backends::Create(backendName);
+        if (!backend || !backend->Start(engine, options))
+            return UsageError("cannot start the " + backendName + " backend");
+        Log::Message("Gravik {} ({}, {}x{})", Application::Version(), backend->Name(),
+                     engine.ScreenData().width, engine.ScreenData().height);
+
+        if (!StartupHooks::RunAll(engine)) {
+            backend->Stop(engine);
+            return StartupHooks::UsageErrorLogged() ? 2 : UsageError(StartupHooks::UsageError());
+        }
+        if (validate->count() > 0) {
+            int code = Gravik::Levels::LevelValidator::RunCommand(engine, validateLevels);
+            backend->Stop(engine);
+            return code;
+        }
+        if (engine.Scenes().ResolveScenePath(options.scene).empty()) {
+            backend->Stop(engine);
+            return UsageError("--scene: no scene named '" + options.scene + "' in " + options.contentDir +
+                              " (scenes: " + SceneNames(options.contentDir) + ")");
+        }
+        if (!engine.Scenes().LoadScene(options.scene)) {
+            backend->Stop(engine);
+            return 2;
+        }
+
+        auto levelsHolder = std::make_unique<Gravik::Levels::LevelResults>();
+        Gravik::Levels::LevelResults& levels = *levelsHolder;
+#ifdef __EMSCRIPTEN__
+        // The browser calls one frame per animation frame; main hands the game over to it here and
+        // never resumes, so what the frames use moves off main's stack for the page's lifetime.
+        // The page's address may ask for the built-in player (index.html?bot): it plays beside the
+        // player's own finger.
+        struct BrowserRun {
+            std::unique_ptr<DirectoryLock> lock;
+            std::unique_ptr<Engine> engine;
+            std::unique_ptr<Backend> backend;
+            std::unique_ptr<Gravik::Levels::LevelResults> levels;
+            std::unique_ptr<Gravik::Bot::Bot> player; // last: it goes before the engine it plays in
+        };
+        auto* run = new BrowserRun{
+            std::move(dataLockHolder), std::move(engineHolder), std::move(backend), std::move(levelsHolder),
+            hasPlayer ? std::make_unique<Gravik::Bot::Bot>(engine, style, playerSeed) : nullptr};
+        emscripten_set_main_loop_arg(
+            [](void* running) {
+                auto* r = static_cast<BrowserRun*>(running);
+                if (r->engine->QuitRequested() || r->engine->RunFailed() ||
+                    !r->backend->PollEvents(*r->engine)) {
+                    emscripten_cancel_main_loop();
+                    r->engine->NotifyQuit();
+                    r->backend->Stop(*r->engine);
+                    return;
+                }
+                r->engine->Frame(r->backend->FrameDelta());
+                r->backend->EndFrame(*r->engine);
+            },
+            run, 0, true);
+        return 0;
+#endif
+        std::unique_ptr<Gravik::Bot::LevelRange> range;
+        if (playLevels) range = std::make_unique<Gravik::Bot::LevelRange>(firstLevel, lastLevel);
+        std::unique_ptr<Gravik::Bot::Bot> player;
+        if (hasPlayer) player = std::make_unique<Gravik::Bot::Bot>(engine, style, playerSeed);
+        if (!recordPath.empty()) engine.Get<InputSystem>().StartRecording();
+        int frames = 0;
+        while (!engine.QuitRequested() && !engine.RunFailed()) {
+            if (options.frames > 0 && frames >= options.frames) break;
+            if (options.seconds >= 0 && engine.TimeData().unscaledTime >= options.seconds) {
+                if (untilLevelEnd || playLevels)
+                    Log::Warning("Run stopped after {:.0f} s before its last level result", scriptedRunCap);
+                break;
+            }
+            if (untilLevelEnd && levels.NextLevelReady() && !engine.Get<InputSystem>().ScriptPlaying()) break;
+            if (range && range->Done()) break;
+            if (!backend->PollEvents(engine)) break;
+            engine.Frame(backend->FrameDelta());
+            backend->EndFrame(engine);
+            ++frames;
+        }
+        engine.NotifyQuit();
+        if (!levels.Results().empty()) Log::Message("{}", levels.Summary());
+        if (!recordPath.empty() && turn + 1 == turns) {
+            const InputScript& recorded = engine.Get<InputSystem>().Recorded();
+            if (recorded.Save(recordPath))
+                Log::Message("Recorded {} touch events to '{}'", recorded.Events().size(), recordPath);
+            else
+                status = 1;
+        }
+        Log::Message("Run ended: {} frames, {:.2f} s of game time, {} objects", frames,
+                     engine.TimeData().time, engine.Objects().size());
+        const bool failed = engine.RunFailed();
+        player.reset();
+        backend->Stop(engine);
+        // A level that did not load or a screenshot not written has logged its line already.
+        if (failed) return 2;
     }
-    engine.NotifyQuit();
-    if (!levels.Results().empty()) Log::Message("{}", levels.Summary());
     // A range of levels ends with its table on standard output, whatever the log level.
     if (playLevels) std::printf("%s", report.Table().c_str());
-    int status = 0;
-    if (!recordPath.empty()) {
-        const InputScript& recorded = engine.Get<InputSystem>().Recorded();
-        if (recorded.Save(recordPath))
-            Log::Message("Recorded {} touch events to '{}'", recorded.Events().size(), recordPath);
-        else
-            status = 1;
-    }
     if (!reportPath.empty()) {
         if (report.Write(reportPath))
             Log::Message("Level report: '{}' and '{}'", reportPath,
@@ -420,9 +487,5 @@ int main(int argc, char** argv) {
         else
             status = 1;
     }
-    Log::Message("Run ended: {} frames, {:.2f} s of game time, {} objects", frames, engine.TimeData().time,
-                 engine.Objects().size());
-    backend->Stop(engine);
-    // A level that did not load or a screenshot not written has logged its line already.
-    return engine.RunFailed() ? 2 : status;
+    return status;
 }

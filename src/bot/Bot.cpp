@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <random>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
@@ -48,9 +50,51 @@ float HorizontalDistance2(const Vec3& a, const Vec3& b) {
     return dx * dx + dz * dz;
 }
 
+// The players who do not look: a person reads the intro for this long, and the weave swings the
+// head this share of the track either side of where it started, once a period.
+constexpr double introLookLeast = 0.3, introLookMost = 0.9;
+constexpr float weavePeriodLeast = 1.6f, weavePeriodMost = 3.2f;
+constexpr float weaveSwingLeast = 0.25f, weaveSwingMost = 0.42f;
+constexpr float weaveFingerMost = 0.42f; // screen widths either side of the middle
+
+struct StyleNameEntry {
+    Bot::Style style;
+    const char* name;
+};
+constexpr StyleNameEntry styleNames[] = {{Bot::Style::Idle, "idle"},
+                                         {Bot::Style::Hold, "hold"},
+                                         {Bot::Style::Weave, "weave"},
+                                         {Bot::Style::Play, "bot"}};
+
 } // namespace
 
-Bot::Bot(Platform::Engine& e, Style s) : engine(e), style(s) {
+const char* Bot::StyleName(Style s) {
+    for (const StyleNameEntry& e : styleNames)
+        if (e.style == s) return e.name;
+    return "bot";
+}
+
+bool Bot::ParseStyle(const std::string& name, Style& out) {
+    for (const StyleNameEntry& e : styleNames)
+        if (name == e.name) {
+            out = e.style;
+            return true;
+        }
+    return false;
+}
+
+Bot::Bot(Platform::Engine& e, Style s, std::uint32_t playerSeed) : engine(e), style(s) {
+    if (style != Style::Play) {
+        // A generator of its own: the game's draws stay what they would be with any player.
+        std::mt19937 random(playerSeed);
+        auto unit = [&random] {
+            return static_cast<double>(random() - random.min()) / (random.max() - random.min());
+        };
+        introLook = introLookLeast + (introLookMost - introLookLeast) * unit();
+        weavePeriod = weavePeriodLeast + (weavePeriodMost - weavePeriodLeast) * static_cast<float>(unit());
+        weaveReach = weaveSwingLeast + (weaveSwingMost - weaveSwingLeast) * static_cast<float>(unit());
+        weavePhase = unit() < 0.5 ? 0.0f : std::numbers::pi_v<float>;
+    }
     track.reserve(1024);
     obstacles.reserve(64);
     allies.reserve(64);
@@ -102,7 +146,7 @@ void Bot::OnInput() {
         if (!intro || !intro->IsDisplayed()) return;
         const double now = engine.TimeData().unscaledTime;
         if (introShownAt < 0) introShownAt = now;
-        if (now - introShownAt < introLookSeconds) return;
+        if (now - introShownAt < (style == Style::Play ? introLookSeconds : introLook)) return;
         Press(screenWidth * 0.5f, screenHeight * fingerHeight);
         tapped = true;
         ++taps;
@@ -112,6 +156,22 @@ void Bot::OnInput() {
     PlayerController* controller = level->PlayerController();
     if (style == Style::Idle || !controller || !level->Spline() || screenWidth <= 0) {
         Release();
+        weaveStartedAt = -1;
+        return;
+    }
+    const float factor = controller->inputDeltaFactorDefault > 0 ? controller->inputDeltaFactorDefault : 1.0f;
+    if (style == Style::Hold || style == Style::Weave) {
+        if (seenLevel.Get() != level) {
+            seenLevel = level;
+            weaveStartedAt = -1;
+        }
+        // The finger that started play stays down and never leaves the glass.
+        if (!down) {
+            Press(screenWidth * 0.5f, screenHeight * fingerHeight);
+            weaveStartedAt = engine.TimeData().time;
+            return;
+        }
+        if (style == Style::Weave) Weave(screenWidth, factor);
         return;
     }
     if (seenLevel.Get() != level) Look(*level);
@@ -125,7 +185,6 @@ void Bot::OnInput() {
         goal = Choose(*level);
     }
     // The head goes where the drags since its last step point: drag by what is still missing.
-    const float factor = controller->inputDeltaFactorDefault > 0 ? controller->inputDeltaFactorDefault : 1.0f;
     float drag = (goal - controller->XPositionTarget()) / factor * screenWidth;
     const float most = dragPerFrame * screenWidth;
     drag = std::clamp(drag, -most, most);
@@ -137,6 +196,18 @@ void Bot::OnInput() {
         ++regrabs;
         return;
     }
+    finger.x = x;
+    engine.Get<Platform::InputSystem>().FeedFinger(rawFingerId, TouchPhase::Moved, finger.x, finger.y);
+}
+
+void Bot::Weave(float screenWidth, float factor) {
+    // The finger swings about the middle of the glass on a sine, whatever lies ahead.
+    if (weaveStartedAt < 0) weaveStartedAt = engine.TimeData().time;
+    const float t = static_cast<float>(engine.TimeData().time - weaveStartedAt);
+    const float swing = std::min(weaveReach / factor, weaveFingerMost);
+    const float x =
+        screenWidth * (0.5f + swing * std::sin(2 * std::numbers::pi_v<float> * t / weavePeriod + weavePhase));
+    if (std::abs(x - finger.x) < 0.5f || !std::isfinite(x)) return;
     finger.x = x;
     engine.Get<Platform::InputSystem>().FeedFinger(rawFingerId, TouchPhase::Moved, finger.x, finger.y);
 }

@@ -87,6 +87,8 @@ void LevelReport::OnEndStart() {
     // The watcher of results heard this End before us: it was made first.
     if (results.Results().empty()) return;
     const Levels::LevelResult& r = results.Results().back();
+    playing.player = player;
+    playing.playerSeed = playerSeed;
     playing.number = r.levelNumber;
     playing.name = r.levelName;
     playing.won = r.endType == LevelSceneBase::EndTypes::Win;
@@ -98,6 +100,18 @@ void LevelReport::OnEndStart() {
     allies.clear();
     levels.push_back(std::move(playing));
     playing = LevelReportEntry{};
+}
+
+void LevelReport::SetPlayer(const std::string& name, std::uint32_t seed) {
+    player = name;
+    playerSeed = seed;
+}
+
+std::vector<std::string> LevelReport::Players() const {
+    std::vector<std::string> out;
+    for (const LevelReportEntry& e : levels)
+        if (std::find(out.begin(), out.end(), e.player) == out.end()) out.push_back(e.player);
+    return out;
 }
 
 std::string LevelReport::ToJson() const {
@@ -119,23 +133,45 @@ std::string LevelReport::ToJson() const {
                                         {"killedPercent", e.killedPercent},
                                         {"alliesRescued", e.alliesRescued},
                                         {"trackLength", rounded(e.trackLength)},
+                                        {"player", e.player},
+                                        {"playerSeed", e.playerSeed},
                                         {"crowdOverDistance", std::move(curve)}};
         out += i == 0 ? "\n  " : ",\n  ";
         out += level.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
-    out += fmt::format("{}], \"won\": {}, \"lost\": {}}}\n", levels.empty() ? "" : "\n", won,
-                       static_cast<int>(levels.size()) - won);
+    nlohmann::ordered_json players = nlohmann::ordered_json::array();
+    for (const std::string& name : Players()) {
+        int playerWon = 0, playerLost = 0;
+        for (const LevelReportEntry& e : levels)
+            if (e.player == name) (e.won ? playerWon : playerLost) += 1;
+        players.push_back({{"player", name}, {"won", playerWon}, {"lost", playerLost}});
+    }
+    out += fmt::format("{}], \"won\": {}, \"lost\": {}, \"players\": {}}}\n", levels.empty() ? "" : "\n", won,
+                       static_cast<int>(levels.size()) - won,
+                       players.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return out;
 }
 
 std::string LevelReport::Table() const {
     std::string out;
+    const std::vector<std::string> players = Players();
+    const bool several = players.size() > 1;
     int won = 0;
     for (const LevelReportEntry& e : levels) {
         won += e.won ? 1 : 0;
+        if (several) out += fmt::format("{:<6}", e.player);
         out += fmt::format("Level {} ({}) {}: {:.2f} s, crowd {}, killed {}%, {} all{} rescued\n", e.number,
                            e.name, e.won ? "Win" : "Lose", e.seconds, e.crowd, e.killedPercent,
                            e.alliesRescued, e.alliesRescued == 1 ? "y" : "ies");
+    }
+    if (several) {
+        for (const std::string& name : players) {
+            int playerWon = 0, playerLost = 0;
+            for (const LevelReportEntry& e : levels)
+                if (e.player == name) (e.won ? playerWon : playerLost) += 1;
+            out += fmt::format("{:<6}{} level{}: {} won, {} lost\n", name, playerWon + playerLost,
+                               playerWon + playerLost == 1 ? "" : "s", playerWon, playerLost);
+        }
     }
     out += fmt::format("{} level{}: {} won, {} lost\n", levels.size(), levels.size() == 1 ? "" : "s", won,
                        static_cast<int>(levels.size()) - won);
@@ -143,10 +179,10 @@ std::string LevelReport::Table() const {
 }
 
 std::string LevelReport::ToCsv() const {
-    std::string out = "number,name,result,seconds,crowd,killedPercent,alliesRescued\n";
+    std::string out = "number,name,result,seconds,crowd,killedPercent,alliesRescued,player,playerSeed\n";
     for (const LevelReportEntry& e : levels)
-        out += fmt::format("{},{},{},{:.2f},{},{},{}\n", e.number, e.name, e.won ? "Win" : "Lose", e.seconds,
-                           e.crowd, e.killedPercent, e.alliesRescued);
+        out += fmt::format("{},{},{},{:.2f},{},{},{},{},{}\n", e.number, e.name, e.won ? "Win" : "Lose",
+                           e.seconds, e.crowd, e.killedPercent, e.alliesRescued, e.player, e.playerSeed);
     return out;
 }
 
@@ -157,12 +193,23 @@ std::string LevelReport::ChartPath(const std::string& path) {
     return path.substr(0, dot) + ".png";
 }
 
+namespace {
+
+// The win/lose grid above the curves: a title row, then a row per player.
+constexpr int gridRow = 30;
+int GridHeight(std::size_t players) {
+    return players == 0 ? 0 : gridRow * (static_cast<int>(players) + 1) + 20;
+}
+
+} // namespace
+
 bool LevelReport::Write(const std::string& path) const {
     const bool csv = path.size() >= 4 && path.compare(path.size() - 4, 4, ".csv") == 0;
     // A failed write has logged its one line; no chart without its report.
     if (!Platform::Files::WriteAtomic(path, csv ? ToCsv() : ToJson())) return false;
     std::vector<unsigned char> rgba;
-    constexpr int width = 1200, height = 700;
+    constexpr int width = 1200;
+    const int height = 700 + GridHeight(Players().size());
     DrawChart(width, height, rgba);
     return Platform::WritePng(ChartPath(path), width, height, rgba);
 }
@@ -178,6 +225,9 @@ constexpr Rgb palette[] = {{230, 25, 75},  {60, 180, 75},   {0, 130, 200},  {245
                            {70, 200, 200}, {240, 50, 230},  {150, 190, 20}, {250, 160, 160}, {0, 128, 128},
                            {170, 110, 40}, {128, 0, 0},     {90, 200, 140}, {128, 128, 0},   {255, 200, 25},
                            {0, 0, 128},    {128, 128, 128}, {200, 90, 90},  {60, 60, 200},   {20, 20, 20}};
+
+// The players' lines: blue, orange, purple, grey.
+constexpr Rgb playerPalette[] = {{0, 130, 200}, {245, 130, 48}, {145, 30, 180}, {128, 128, 128}};
 
 class Canvas {
 public:
@@ -274,24 +324,73 @@ float NiceStep(float range, int ticks) {
 
 void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& rgba) const {
     Canvas canvas(width, height, rgba);
-    const float left = 70, right = static_cast<float>(width) - 190, top = 40,
-                bottom = static_cast<float>(height) - 55;
-    float maxDistance = 10, maxCrowd = 5;
-    for (const LevelReportEntry& e : levels) {
-        maxDistance = std::max(maxDistance, e.trackLength);
-        for (const Platform::Vec2& p : e.crowdOverDistance) {
-            maxDistance = std::max(maxDistance, p.x);
-            maxCrowd = std::max(maxCrowd, p.y);
+    const Rgb grid{225, 225, 225}, ink{40, 40, 40};
+    const Rgb winColour{60, 170, 80}, loseColour{215, 50, 50};
+    const std::vector<std::string> players = Players();
+    const bool several = players.size() > 1;
+    std::vector<int> numbers;
+    for (const LevelReportEntry& e : levels)
+        if (std::find(numbers.begin(), numbers.end(), e.number) == numbers.end()) numbers.push_back(e.number);
+    std::sort(numbers.begin(), numbers.end());
+
+    // Won and lost at a glance: a row per player, a column per level, the crowd at the end.
+    const float left = 70, right = static_cast<float>(width) - 190;
+    const int gridHeight = std::min(GridHeight(players.size()), std::max(0, height - 200));
+    if (!numbers.empty() && gridHeight > 0) {
+        const float cell = (right - left) / static_cast<float>(numbers.size());
+        const float rowHeight = static_cast<float>(gridHeight - 20) / static_cast<float>(players.size() + 1);
+        const float textSize = std::min(14.0f, std::max(8.0f, rowHeight * 0.5f));
+        for (std::size_t c = 0; c < numbers.size(); ++c)
+            canvas.Text(fmt::format("{}", numbers[c]), left + cell * (static_cast<float>(c) + 0.5f) - 6,
+                        10 + rowHeight * 0.7f, textSize, ink);
+        canvas.Text("level", right + 14, 10 + rowHeight * 0.7f, textSize, ink);
+        for (std::size_t r = 0; r < players.size(); ++r) {
+            const float y0 = 10 + rowHeight * static_cast<float>(r + 1);
+            int won = 0, played = 0;
+            canvas.Text(players[r], left - 8, y0 + rowHeight * 0.65f, textSize, ink, true);
+            for (std::size_t c = 0; c < numbers.size(); ++c) {
+                const LevelReportEntry* found = nullptr;
+                for (const LevelReportEntry& e : levels)
+                    if (e.player == players[r] && e.number == numbers[c]) found = &e;
+                if (!found) continue;
+                ++played;
+                won += found->won ? 1 : 0;
+                const float x0 = left + cell * static_cast<float>(c);
+                canvas.Fill(static_cast<int>(x0 + 1), static_cast<int>(y0 + 1),
+                            static_cast<int>(x0 + cell - 1), static_cast<int>(y0 + rowHeight - 1),
+                            found->won ? winColour : loseColour);
+                canvas.Text(found->won ? fmt::format("{}", found->crowd) : "x", x0 + cell * 0.5f - 7,
+                            y0 + rowHeight * 0.68f, textSize, Rgb{255, 255, 255});
+            }
+            canvas.Text(fmt::format("{}/{} won", won, played), right + 14, y0 + rowHeight * 0.65f, textSize,
+                        ink);
         }
     }
-    const float xStep = NiceStep(maxDistance, 8), yStep = NiceStep(maxCrowd, 6);
-    maxDistance = std::ceil(maxDistance / xStep) * xStep;
-    maxCrowd = std::ceil(maxCrowd / yStep) * yStep;
-    auto X = [&](float d) { return left + (right - left) * d / maxDistance; };
-    auto Y = [&](float n) { return bottom - (bottom - top) * n / maxCrowd; };
-    const Rgb grid{225, 225, 225}, ink{40, 40, 40};
 
-    for (float d = 0; d <= maxDistance + 1e-3f; d += xStep) {
+    const float top = static_cast<float>(gridHeight) + 40, bottom = static_cast<float>(height) - 55;
+    // One player: the crowd over the distance of each level. Several: the crowd at each level's
+    // end (0 when lost), a line per player.
+    float maxX = 10, maxCrowd = 5;
+    if (several) {
+        maxX = numbers.empty() ? 1.0f : static_cast<float>(numbers.back());
+        for (const LevelReportEntry& e : levels) maxCrowd = std::max(maxCrowd, static_cast<float>(e.crowd));
+    } else {
+        for (const LevelReportEntry& e : levels) {
+            maxX = std::max(maxX, e.trackLength);
+            for (const Platform::Vec2& p : e.crowdOverDistance) {
+                maxX = std::max(maxX, p.x);
+                maxCrowd = std::max(maxCrowd, p.y);
+            }
+        }
+    }
+    const float xStep = several ? std::max(1.0f, NiceStep(maxX, 10)) : NiceStep(maxX, 8);
+    const float yStep = NiceStep(maxCrowd, 6);
+    maxX = std::ceil(maxX / xStep) * xStep;
+    maxCrowd = std::ceil(maxCrowd / yStep) * yStep;
+    auto X = [&](float d) { return left + (right - left) * d / maxX; };
+    auto Y = [&](float n) { return bottom - (bottom - top) * n / maxCrowd; };
+
+    for (float d = 0; d <= maxX + 1e-3f; d += xStep) {
         canvas.Line(X(d), top, X(d), bottom, grid, 1);
         canvas.Text(fmt::format("{:g}", d), X(d) - 8, bottom + 20, 14, ink);
     }
@@ -301,9 +400,36 @@ void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& r
     }
     canvas.Line(left, bottom, right, bottom, ink, 2);
     canvas.Line(left, top, left, bottom, ink, 2);
-    canvas.Text("distance along the track", (left + right) / 2 - 80, bottom + 45, 15, ink);
-    canvas.Text("crowd size", 10, top - 14, 15, ink);
+    canvas.Text(several ? "level" : "distance along the track", (left + right) / 2 - 80, bottom + 45, 15,
+                ink);
+    canvas.Text(several ? "crowd at the end (0: lost)" : "crowd size", 10, top - 14, 15, ink);
 
+    if (several) {
+        for (std::size_t r = 0; r < players.size(); ++r) {
+            Rgb c = playerPalette[r % std::size(playerPalette)];
+            bool first = true;
+            Platform::Vec2 last{0};
+            for (int number : numbers) {
+                const LevelReportEntry* found = nullptr;
+                for (const LevelReportEntry& e : levels)
+                    if (e.player == players[r] && e.number == number) found = &e;
+                if (!found) continue;
+                Platform::Vec2 p(X(static_cast<float>(number)),
+                                 Y(found->won ? static_cast<float>(found->crowd) : 0));
+                if (!first) canvas.Line(last.x, last.y, p.x, p.y, c, 2.5f);
+                canvas.Fill(static_cast<int>(p.x - 3), static_cast<int>(p.y - 3), static_cast<int>(p.x + 4),
+                            static_cast<int>(p.y + 4), c);
+                last = p;
+                first = false;
+            }
+            float ly = top + 10 + static_cast<float>(r) * 22;
+            if (ly > bottom) continue;
+            canvas.Fill(static_cast<int>(right + 20), static_cast<int>(ly - 9), static_cast<int>(right + 38),
+                        static_cast<int>(ly + 3), c);
+            canvas.Text(players[r], right + 44, ly + 2, 14, ink);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelReportEntry& e = levels[i];
         Rgb c = palette[i % std::size(palette)];

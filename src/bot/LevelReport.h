@@ -24,6 +24,9 @@ struct LevelReportEntry {
     int killedPercent = 0;
     int alliesRescued = 0;
     float trackLength = 0;
+    /// Who played it: "bot", "hold", "weave" or "idle" (Bot::StyleName), and the player seed.
+    std::string player = "bot";
+    std::uint32_t playerSeed = 1;
     /// Crowd size over the distance the head ran (x: distance, y: crowd), a point each time the
     /// head has run one more unit or the crowd changed, from play's start to the level's end.
     std::vector<Platform::Vec2> crowdOverDistance;
@@ -31,8 +34,10 @@ struct LevelReportEntry {
 
 /// Watches every level played (through the level phase events) and keeps what a designer wants
 /// to see of each: result, seconds, crowd at the end, killed percent, allies rescued and the crowd
-/// size over the distance. Writes it as JSON (or CSV when the file name ends in ".csv") and draws
-/// a PNG chart beside it. Listens from construction to destruction.
+/// size over the distance, with the player who played it. One report may span several runs of the
+/// same levels by different players (SetPlayer before each). Writes it as JSON (or CSV when the
+/// file name ends in ".csv") and draws a PNG chart beside it. Listens from construction to
+/// destruction.
 class LevelReport {
 public:
     LevelReport();
@@ -43,12 +48,19 @@ public:
     /// The levels that reached their end, in the order they were played.
     const std::vector<LevelReportEntry>& Levels() const { return levels; }
     const Levels::LevelResults& Results() const { return results; }
+    /// The player of the levels that end from now on.
+    void SetPlayer(const std::string& name, std::uint32_t seed);
+    /// The players in the order they first played, each once.
+    std::vector<std::string> Players() const;
 
     /// {"levels": [{"number":1,"name":"Level01","result":"Win","seconds":..,"crowd":..,
-    /// "killedPercent":..,"alliesRescued":..,"crowdOverDistance":[[d,n],...]}, ...]}
+    /// "killedPercent":..,"alliesRescued":..,"trackLength":..,"player":"bot","playerSeed":1,
+    /// "crowdOverDistance":[[d,n],...]}, ...], "won":.., "lost":..,
+    /// "players": [{"player":"bot","won":..,"lost":..}, ...]}
     std::string ToJson() const;
     /// One line per level, "Level 3 (Level03) Win: 35.54 s, crowd 19, killed 87%, 19 allies
-    /// rescued", then "3 levels: 3 won, 0 lost".
+    /// rescued", then "3 levels: 3 won, 0 lost". With several players each line starts with the
+    /// player ("hold  Level 3 ..."), and a line per player gives its count.
     std::string Table() const;
     /// A header line, then one line per level (no curve).
     std::string ToCsv() const;
@@ -58,8 +70,10 @@ public:
     bool Write(const std::string& path) const;
     /// `path` with its extension replaced by ".png" ("report.json" -> "report.png").
     static std::string ChartPath(const std::string& path);
-    /// The chart as RGBA pixels: crowd size over distance, one coloured line per level, with axes,
-    /// ticks and a legend.
+    /// The chart as RGBA pixels: on top a grid of won (green) and lost (red) cells, a row per
+    /// player and a column per level, each with the crowd at the end; below it the crowd size over
+    /// distance, one coloured line per level, when one player played, or the crowd at the end of
+    /// each level, one line per player, when several did; with axes, ticks and a legend.
     void DrawChart(int width, int height, std::vector<unsigned char>& rgba) const;
 
 private:
@@ -71,6 +85,8 @@ private:
     Levels::LevelResults results;
     std::vector<LevelReportEntry> levels;
     LevelReportEntry playing;
+    std::string player = "bot";
+    std::uint32_t playerSeed = 1;
     bool inPlay = false;
     struct Ally {
         Platform::Ref<Games::PlayerVisual> visual;

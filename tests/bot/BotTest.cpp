@@ -59,11 +59,12 @@ protected:
     }
 
     /// Plays level numbers 1..last with a player of `style` and returns the report's levels.
-    std::vector<LevelReportEntry> PlayLevels(int last, Bot::Style style) {
+    std::vector<LevelReportEntry> PlayLevels(int last, Bot::Style style, std::uint32_t seed = 1) {
         Boot();
         LevelReport report;
+        report.SetPlayer(Bot::StyleName(style), seed);
         LevelRange range(1, last);
-        Bot bot(GetEngine(), style);
+        Bot bot(GetEngine(), style, seed);
         for (int frame = 0; frame < 60 * 120 * last && !range.Done(); ++frame) Step();
         EXPECT_TRUE(range.Done()) << "levels 1-" << last << " did not all end";
         return report.Levels();
@@ -236,6 +237,116 @@ TEST_F(BotTest, RecordingLeavesOutAFingerAlreadyDownAndKeepsTheOthers) {
     EXPECT_TRUE(InputScript::Parse(input.Recorded().ToJson(), parsed, error)) << error;
 }
 
+// What the hold and weave players do with the finger during one level's play.
+struct FingerCase {
+    const char* name;
+    Bot::Style style;
+    std::uint32_t seed;
+};
+
+class PlayerModelTest : public BotTest, public ::testing::WithParamInterface<FingerCase> {};
+
+TEST_P(PlayerModelTest, HoldKeepsTheFingerStillAndWeaveSweepsItSideToSide) {
+    Boot();
+    Bot bot(GetEngine(), GetParam().style, GetParam().seed);
+    LevelResults results;
+    auto& input = GetEngine().Get<InputSystem>();
+    const float width = static_cast<float>(GetEngine().ScreenData().width);
+    int playFrames = 0, heldFrames = 0, turns = 0, lastDirection = 0;
+    float least = 1e9f, most = -1e9f, previous = -1;
+    for (int frame = 0; frame < 60 * 120 && results.Results().empty(); ++frame) {
+        Step();
+        LevelSceneDefault* level = LevelSceneDefault::Instance();
+        if (!level || level->State() != LevelSceneBase::States::Play) continue;
+        ++playFrames;
+        if (input.TouchCount() != 1) continue;
+        ++heldFrames;
+        const float x = input.GetTouch(0).position.x / width;
+        least = std::min(least, x);
+        most = std::max(most, x);
+        if (previous >= 0 && x != previous) {
+            int direction = x > previous ? 1 : -1;
+            turns += lastDirection != 0 && direction != lastDirection ? 1 : 0;
+            lastDirection = direction;
+        }
+        previous = x;
+    }
+    ASSERT_EQ(results.Results().size(), 1u);
+    EXPECT_EQ(bot.Taps(), 1);
+    EXPECT_GT(playFrames, 100);
+    EXPECT_GE(heldFrames, playFrames - 1) << "the finger stays down through play";
+    if (GetParam().style == Bot::Style::Hold) {
+        EXPECT_EQ(least, most) << "a holding player never drags";
+    } else {
+        EXPECT_GT(most - least, 0.3f) << "the weave sweeps the glass";
+        const float seconds = static_cast<float>(playFrames) / 60.0f;
+        EXPECT_GE(turns, static_cast<int>(seconds / bot.WeavePeriod() * 2) - 2)
+            << "it turns back twice a period, whatever lies ahead";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PlayerModelTest,
+                         ::testing::Values(FingerCase{"Hold", Bot::Style::Hold, 1},
+                                           FingerCase{"Weave", Bot::Style::Weave, 1},
+                                           FingerCase{"WeaveOtherSeed", Bot::Style::Weave, 7}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PlayerModelNames, EachStyleHasANameTheCommandLineReadsBack) {
+    for (Bot::Style style : {Bot::Style::Play, Bot::Style::Idle, Bot::Style::Hold, Bot::Style::Weave}) {
+        Bot::Style read = Bot::Style::Idle;
+        ASSERT_TRUE(Bot::ParseStyle(Bot::StyleName(style), read)) << Bot::StyleName(style);
+        EXPECT_EQ(read, style);
+    }
+    EXPECT_STREQ(Bot::StyleName(Bot::Style::Play), "bot");
+    Bot::Style read = Bot::Style::Idle;
+    EXPECT_FALSE(Bot::ParseStyle("Hold", read));
+    EXPECT_FALSE(Bot::ParseStyle("", read));
+}
+
+TEST_F(BotTest, TheSeedVariesTheWeaveAndTheSameSeedPlaysTheSameWay) {
+    Boot();
+    Bot a(GetEngine(), Bot::Style::Weave, 1), b(GetEngine(), Bot::Style::Weave, 2),
+        c(GetEngine(), Bot::Style::Weave, 1);
+    EXPECT_TRUE(a.WeavePeriod() != b.WeavePeriod() || a.WeaveReach() != b.WeaveReach());
+    EXPECT_EQ(a.WeavePeriod(), c.WeavePeriod());
+    EXPECT_EQ(a.WeaveReach(), c.WeaveReach());
+}
+
+TEST_F(BotTest, AReportOfSeveralPlayersKeepsWhoPlayedEachLevelAndCountsEachPlayer) {
+    LevelReport report;
+    for (Bot::Style style : {Bot::Style::Hold, Bot::Style::Play}) {
+        Boot();
+        report.SetPlayer(Bot::StyleName(style), 3);
+        LevelRange range(1, 1);
+        Bot bot(GetEngine(), style, 3);
+        for (int frame = 0; frame < 60 * 120 && !range.Done(); ++frame) Step();
+    }
+    ASSERT_EQ(report.Levels().size(), 2u);
+    EXPECT_EQ(report.Players(), (std::vector<std::string>{"hold", "bot"}));
+    nlohmann::json json = nlohmann::json::parse(report.ToJson());
+    EXPECT_EQ(json["levels"][0]["player"], "hold");
+    EXPECT_EQ(json["levels"][0]["playerSeed"], 3);
+    EXPECT_EQ(json["levels"][1]["player"], "bot");
+    ASSERT_EQ(json["players"].size(), 2u);
+    EXPECT_EQ(json["players"][1]["player"], "bot");
+    EXPECT_EQ(json["players"][1]["won"], 1);
+    const std::string table = report.Table();
+    EXPECT_NE(table.find("hold  Level 1 (Level01)"), std::string::npos) << table;
+    EXPECT_NE(table.find("bot   1 level: 1 won, 0 lost"), std::string::npos) << table;
+
+    // The chart: a row per player above the crowd at each level's end.
+    std::vector<unsigned char> rgba;
+    report.DrawChart(1200, 850, rgba);
+    auto count = [&](unsigned char r, unsigned char g, unsigned char b) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            n += rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count(60, 170, 80), 1000) << "a won cell for each player who won";
+    EXPECT_GT(count(0, 130, 200), 0) << "the first player's line";
+}
+
 struct ChartPathCase {
     const char* name;
     const char* path;
@@ -276,7 +387,7 @@ TEST_F(BotTest, AReportIsWrittenAsJsonOrCsvWithAChartAndAFailedWriteIsOneErrorLi
     std::vector<unsigned char> rgba;
     ASSERT_TRUE(ReadImage(dataDir.File("r.png"), width, height, rgba));
     EXPECT_EQ(width, 1200);
-    EXPECT_EQ(height, 700);
+    EXPECT_EQ(height, 780) << "the curves and, above them, one row of won and lost levels";
     // The two levels' colours are in the picture.
     auto has = [&](unsigned char r, unsigned char g, unsigned char b) {
         for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
@@ -289,7 +400,10 @@ TEST_F(BotTest, AReportIsWrittenAsJsonOrCsvWithAChartAndAFailedWriteIsOneErrorLi
     ASSERT_TRUE(report.Write(dataDir.File("r.csv")));
     std::string csv = ReadFile(dataDir.File("r.csv"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
-    EXPECT_EQ(csv.rfind("number,name,result,seconds,crowd,killedPercent,alliesRescued\n1,Level01,", 0), 0u);
+    EXPECT_EQ(
+        csv.rfind(
+            "number,name,result,seconds,crowd,killedPercent,alliesRescued,player,playerSeed\n1,Level01,", 0),
+        0u);
 
     // Below a file, no folder can be made.
     LogCapture log;
