@@ -22,6 +22,11 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), rid=
     return r
 
 
+# A network's ad covers the whole app: its canvas sorts above anything the game draws (the largest
+# sorting order there is; the overlay sets it again when it opens).
+AD_SORTING_ORDER = 2147483647
+
+
 def canvas(order):
     return [{"type": "Platform.Canvas", "sortingOrder": order},
             {"type": "Platform.CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
@@ -32,7 +37,7 @@ def canvas(order):
 def interstitial():
     return {"objects": [{
         "id": 1, "name": "DebugInterstitial",
-        "components": [rect((0, 0), (1, 1))] + canvas(10) + [
+        "components": [rect((0, 0), (1, 1))] + canvas(AD_SORTING_ORDER) + [
             {"type": "Platform.Image", "color": [0.08, 0.09, 0.14, 0.96]},
             {"type": "Brelk.Internal.DebugAds.DebugInterstitial", "text": 10, "hideButton": 20}],
         "children": [
@@ -44,11 +49,12 @@ def interstitial():
              "components": [rect((0.5, 0.3), (0.5, 0.3), size=(420, 140)),
                             {"type": "Platform.Image", "id": 21, "color": [0.95, 0.55, 0.15, 1]},
                             {"type": "Platform.Button", "id": 22},
-                            {"type": "Brelk.Internal.DebugAds.HideButton", "id": 20, "button": 22, "image": 21}],
+                            {"type": "Brelk.Internal.DebugAds.HideButton", "id": 20, "button": 22, "image": 21,
+                             "label": 23}],
              "children": [
                  {"id": 4, "name": "Label",
                   "components": [rect((0, 0), (1, 1)),
-                                 {"type": "Platform.Text", "text": "CLOSE", "fontSize": 60, "color": [1, 1, 1, 1],
+                                 {"type": "Platform.Text", "id": 23, "text": "CLOSE", "fontSize": 60, "color": [1, 1, 1, 1],
                                   "alignment": "MiddleCenter", "raycastTarget": False}]}]}]}]}
 
 

@@ -31,6 +31,7 @@
 #include "platform/input/InputSystem.h"
 #include "run/LevelResults.h"
 #include "run/LevelValidator.h"
+#include "services/DebugAdvertisementManager.h"
 
 using namespace Platform;
 
@@ -342,6 +343,9 @@ int main(int argc, char** argv) {
         if (backendName == "headless") return UsageError("--screenshot: this build has no renderer");
     }
     options.headless = backendName == "headless";
+    // Nobody can close an ad in a headless run without the built-in player: the stand-in closes
+    // its own once its timer has run, so scripted runs go on.
+    Brelk::Internal::DebugAds::DebugAdsSettings::unattended = options.headless && !bot;
     // Without limits, a headless run with an input script or the built-in player plays until the
     // script is over and a level has ended and the level after it is up; one with --levels until
     // the last of them has ended (capped, so it never runs forever); one without either plays a

@@ -10,12 +10,14 @@
 #include "platform/engine/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 #include "run/LevelSceneDefault.h"
 #include "run/OpponentGiant.h"
 #include "run/OpponentManager.h"
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
 #include "run/PlayerVisual.h"
+#include "services/DebugInterstitial.h"
 #include "ui/IntroSimple.h"
 #include "ui/MenuManager.h"
 
@@ -120,7 +122,34 @@ void Bot::Release() {
     down = false;
 }
 
+bool Bot::CloseAd() {
+    using Brelk::Internal::DebugAds::DebugInterstitial;
+    using Brelk::Internal::DebugAds::HideButton;
+    DebugInterstitial* ad = Platform::FindObjectOfType<DebugInterstitial>();
+    if (!ad || ad->IsDestroying()) {
+        if (adFinger) Release();
+        adFinger = false;
+        return false;
+    }
+    // A tap lasts one frame; a finger held from play is lifted first.
+    if (down) {
+        Release();
+        adFinger = false;
+        return true;
+    }
+    HideButton* close = ad->GetHideButton();
+    auto* rect = close ? close->GetGameObject().GetComponent<Platform::RectTransform>() : nullptr;
+    if (!close || !rect || !close->Usable()) return true;
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    Press((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    adFinger = true;
+    ++adsClosed;
+    return true;
+}
+
 void Bot::OnInput() {
+    if (CloseAd()) return;
     LevelSceneDefault* level = LevelSceneDefault::Instance();
     const LevelSceneBase::States state = level ? level->State() : LevelSceneBase::States::Load;
     const float screenWidth = static_cast<float>(engine.ScreenData().width);

@@ -31,7 +31,9 @@ namespace Gravik::Bot {
 ///     keeps the finger down where it went down and never drags; `Weave` keeps it down and drags
 ///     back and forth across the glass in a steady rhythm without looking at the track; `Idle`
 ///     lifts it and never touches again;
-///   - in every other phase (outro, end screens, loading) its finger is up.
+///   - in every other phase (outro, end screens, loading) its finger is up;
+///   - whatever the phase, while a full-screen ad is up it lifts its finger, waits for the ad's
+///     close button to work and taps it where it is drawn (every style: a person closes ads).
 /// The bot reads the world (the level's track and width, the crowd's head, the allies in danger
 /// and their guards, the opponents, the obstacles on the head's collision layers) and draws no
 /// random number, so a run with the same seed plays the same way. The other players see nothing
@@ -61,6 +63,8 @@ public:
 
     /// Touches given on intro screens so far.
     int Taps() const { return taps; }
+    /// Taps given on ads' close buttons so far.
+    int AdsClosed() const { return adsClosed; }
     /// Times the finger was lifted and put back during play because it reached a screen edge.
     int Regrabs() const { return regrabs; }
     /// Where the bot wants the head now, as the track's lateral share (0 left edge, 1 right edge).
@@ -91,6 +95,8 @@ private:
     };
 
     void OnInput();
+    /// Handles a full-screen ad on screen; false when there is none.
+    bool CloseAd();
     void Look(Levels::LevelSceneDefault& level);
     Placed Project(const Platform::Vec3& point, float distanceHint) const;
     float Choose(Levels::LevelSceneDefault& level);
@@ -117,6 +123,8 @@ private:
     float goal = 0.5f;
     int taps = 0;
     int regrabs = 0;
+    int adsClosed = 0;
+    bool adFinger = false; ///< the finger down is a tap on an ad's close button
 
     // The players who do not look: drawn once from the player seed.
     double introLook = 0.4;

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
 #include "platform/ui/Button.h"
+#include "services/Advertisement.h"
 #include "services/GameSounds.h"
 #include "ui/Background.h"
 #include "ui/MenuManager.h"
@@ -29,6 +30,11 @@ namespace {
     return menus ? menus->MenuList().Background() : nullptr;
 }
 } // namespace
+
+bool GravikGameModule::NoFullScreenAd() {
+    const auto* ads = BrelkTools::PlimoManager::Advertisement::Instance();
+    return !ads || !ads->IsFullScreenAdDisplayed();
+}
 
 GravikGameModule::GravikGameModule() = default;
 
@@ -76,6 +82,9 @@ void GravikGameModule::StartQueue(bool curtainAlreadyShown) {
             curtain->AnimateShowIcon(std::nullopt, showIconSeconds, done);
         });
     }
+    // A full-screen ad (asked for as the last level ended) pauses the app on a phone: the next
+    // level loads only once it is closed, so nothing of it starts or runs behind the ad.
+    startQueue->AddWaitCondition(NoFullScreenAd);
     startQueue->AddTaskCondition([](TaskCondition& task) {
         Game* game = Game::Instance();
         if (!game) {

@@ -17,7 +17,9 @@ namespace Gravik::Games {
 ///
 /// LoadLevelBehindCurtain is the level's road to the next one: the curtain comes up with its icon,
 /// the Win and Fail screens go, the player's current level is loaded in place of the running one,
-/// the icon goes and the curtain is hidden. The queue belongs to the module, so its steps go on
+/// the icon goes and the curtain is hidden. While a full-screen ad is up (the one asked for as the
+/// level ended, or any other) the queue waits before loading: the game stays between levels, the
+/// curtain up, until the ad is closed. The queue belongs to the module, so its steps go on
 /// after the level that asked for them is unloaded. Without a Background screen the steps skip
 /// the curtain with one warning and still load.
 class GravikGameModule final : public NimbGame::Games::GameModuleOf<GravikGameModule> {
@@ -38,6 +40,8 @@ public:
     void LoadLevelBehindCurtain();
     /// Whether a curtain queue is running.
     bool CurtainRunning() const;
+    /// No full-screen ad is on screen (or there is no ad service).
+    static bool NoFullScreenAd();
 
     template <class V> void Reflect(V& v) { Base::Reflect(v); }
 

@@ -309,6 +309,8 @@ void LevelSceneDefault::StartLevelTransition() {
         if (Platform::TimelinePlayer* timeline = level->playableDirectorTransition.Get()) timeline->Play();
     });
     transitionQueue->AddWait(transitionDuration);
+    // The next level starts only once a full-screen ad asked for as this one ended is closed.
+    transitionQueue->AddWaitCondition(Games::GravikGameModule::NoFullScreenAd);
     transitionQueue->AddTask([next] {
         // Unless it is already under way.
         if (LevelSceneDefault* following = next(); following && following->State() == States::Load)

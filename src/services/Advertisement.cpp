@@ -260,6 +260,7 @@ void Advertisement::ShowInterstitial(bool force, const std::string& placement,
     sdk->ShowInterstitial([self, placement, runPending, started, ended](bool shown) {
         *ended = true;
         Advertisement* ads = self.Get();
+        if (ads && *started) --ads->fullScreenAds;
         if (!shown) {
             // Refused (too soon for the network) or failed: nothing was watched.
             if (ads) {
@@ -285,6 +286,7 @@ void Advertisement::ShowInterstitial(bool force, const std::string& placement,
     });
     if (*ended) return; // answered at once: no background, no Show event
     *started = true;
+    ++fullScreenAds;
     if (auto* background = loadingAdsBackground.Get()) background->Activate(runPending);
     OnInterstitialShow.Invoke();
 }
@@ -321,6 +323,7 @@ void Advertisement::ShowRewardedVideo(const std::string& placement, std::functio
     sdk->ShowRewardedVideo([self, placement, runPending, started, ended](bool rewarded) {
         *ended = true;
         Advertisement* ads = self.Get();
+        if (ads && *started) --ads->fullScreenAds;
         const char* outcome = rewarded ? "Completed" : "Cancelled";
         if (ads) {
             ads->AdsManagerDebug(std::string("[Rewarded] ") + outcome + " -> PLACEMENT " + placement);
@@ -336,6 +339,7 @@ void Advertisement::ShowRewardedVideo(const std::string& placement, std::functio
     });
     if (*ended) return; // answered at once: no background, no Show event
     *started = true;
+    ++fullScreenAds;
     if (auto* background = loadingAdsBackground.Get())
         background->Activate([runPending] { runPending(false); });
     OnRewardedShow.Invoke();

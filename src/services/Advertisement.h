@@ -85,6 +85,9 @@ public:
     bool IsInterstitialAvailable() const { return isInterstitialAvailable; }
     bool IsRewardedVideoAvailable() const { return isRewardedVideoAvailable; }
     bool DebugNoAds() const { return debugNoAds; }
+    /// True from the Show event of an interstitial or a rewarded video until its end (the network's
+    /// answer, not the loading background's close): the game waits between levels meanwhile.
+    bool IsFullScreenAdDisplayed() const { return fullScreenAds > 0; }
 
     Platform::Event<> OnBannerDisplayed, OnBannerNotDisplayed;
     Platform::Event<> OnInterstitialAvailable, OnInterstitialNotAvailable, OnInterstitialShow,
@@ -136,6 +139,7 @@ private:
     double bannerRetryAt = -1; ///< scaled time of the next retry; <0 none
     float bannerRetryCount = 0;
     bool touchSubscribed = false;
+    int fullScreenAds = 0; ///< full-screen ads started and not yet ended
 };
 
 } // namespace BrelkTools::PlimoManager

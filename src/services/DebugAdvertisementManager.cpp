@@ -60,6 +60,7 @@ DebugAdsSettings DebugAdsSettings::Load(const std::string& contentPath, const st
     DebugAdsSettings settings;
     ApplyFile(settings, Platform::Files::Join(contentPath, resourceFile));
     if (!dataPath.empty()) ApplyFile(settings, Platform::Files::Join(dataPath, overrideFileName));
+    if (unattended && settings.autoClose < 0) settings.autoClose = 0;
     return settings;
 }
 

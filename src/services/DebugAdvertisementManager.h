@@ -32,6 +32,11 @@ struct DebugAdsSettings {
     float rewardedTimer = 7;
     float autoClose = -1;
 
+    /// Set by the application for a run nobody watches (headless without the built-in player): an
+    /// autoClose below 0 then counts as 0, so an overlay closes itself as soon as its close button
+    /// works and a scripted run goes on. A person (a window) or the built-in player taps CLOSE.
+    static inline bool unattended = false;
+
     /// The content folder's file, then the data folder's override. A missing file is skipped; a
     /// malformed one logs one error line and is ignored; a value out of range or of the wrong
     /// kind logs one warning and keeps the value before it.

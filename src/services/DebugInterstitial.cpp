@@ -1,12 +1,14 @@
 #include "services/DebugInterstitial.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
 
 namespace Brelk::Internal::DebugAds {
 
@@ -31,8 +33,13 @@ void HideButton::Setup(float timer, float autoCloseAfter) {
     Refresh();
 }
 
+std::string HideButton::LabelText(float secondsLeft) {
+    if (!(secondsLeft > 0)) return "CLOSE";
+    return fmt::format("CLOSE IN {}", static_cast<int>(std::ceil(std::min(secondsLeft, 1e6f))));
+}
+
 void HideButton::Update() {
-    const float delta = Platform::Time::DeltaTime();
+    const float delta = Platform::Time::UnscaledDeltaTime();
     if (elapsed < hideTimer) {
         elapsed = std::min(elapsed + delta, hideTimer);
     } else if (autoClose >= 0) {
@@ -50,6 +57,7 @@ void HideButton::Update() {
 void HideButton::Refresh() {
     if (Platform::Button* b = button.Get()) b->SetInteractable(Usable());
     if (Platform::Image* i = image.Get()) i->SetFillAmount(hideTimer > 0 ? elapsed / hideTimer : 1.0f);
+    if (Platform::Text* t = label.Get()) t->SetText(LabelText(hideTimer - elapsed));
 }
 
 void HideButton::OnClick() {
@@ -61,6 +69,8 @@ void DebugInterstitial::Initialize(float hideTimer, bool rewardedVideo, float au
                                    std::function<void(bool)> onClosed) {
     callback = std::move(onClosed);
     closed = false;
+    if (auto* canvas = GetGameObject().GetComponent<Platform::Canvas>())
+        canvas->SetSortingOrder(sortingOrder);
     if (Platform::Text* t = text.Get())
         t->SetText(
             rewardedVideo

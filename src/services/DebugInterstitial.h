@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <limits>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -11,9 +13,12 @@
 
 namespace Brelk::Internal::DebugAds {
 
-/// The stand-in overlay's close button: usable once `hideTimer` seconds of frame time have passed
-/// (its image fills meanwhile); a click raises OnHideButtonClicked. With `autoClose` at 0 or more
-/// it clicks itself that many seconds after it became usable.
+/// The stand-in overlay's close button: usable once `hideTimer` seconds of unscaled frame time have
+/// passed (the ad runs outside the game's clock, so a paused or slowed game does not hold it). Its
+/// image fills meanwhile and its label counts the whole seconds left down ("CLOSE IN 3", "CLOSE IN
+/// 2", "CLOSE IN 1", then "CLOSE"). A click (a tap through the input system, once usable) raises
+/// OnHideButtonClicked. With `autoClose` at 0 or more it clicks itself that many seconds after it
+/// became usable.
 class HideButton final : public Platform::Behaviour {
     GRAVIK_OBJECT(HideButton, Platform::Behaviour)
 
@@ -25,6 +30,8 @@ public:
 
     float Elapsed() const { return elapsed; }
     bool Usable() const { return elapsed >= hideTimer; }
+    /// What the label reads for `secondsLeft` of the timer: "CLOSE IN n" (n rounded up), "CLOSE".
+    static std::string LabelText(float secondsLeft);
 
     Platform::Event<> OnHideButtonClicked;
 
@@ -32,10 +39,12 @@ public:
         Base::Reflect(v);
         v("button", button);
         v("image", image);
+        v("label", label);
     }
 
     Platform::Ref<Platform::Button> button;
     Platform::Ref<Platform::Image> image;
+    Platform::Ref<Platform::Text> label;
 
 private:
     void Refresh();
@@ -46,15 +55,18 @@ private:
 };
 
 /// The stand-in network's full-screen ad, the object template "Debug/DebugInterstitial": a
-/// canvas at sorting order 10 with a message and the close button. The caller's callback runs
+/// canvas with a message and the close button. A phone draws a network's ad over the whole app,
+/// so its canvas sorts above every canvas the game can make (the menus' input blocker included)
+/// and its full-screen image takes every pointer while it is up. The caller's callback runs
 /// exactly once: true when the button closes it, false with MarkInterstitialAsFail or when the
 /// overlay is destroyed by anything else.
 class DebugInterstitial final : public Platform::Behaviour {
     GRAVIK_OBJECT(DebugInterstitial, Platform::Behaviour)
 
 public:
-    static constexpr int sortingOrder = 10;
+    static constexpr int sortingOrder = std::numeric_limits<int>::max();
 
+    /// Puts its canvas at `sortingOrder` and starts the close button's timer.
     void Initialize(float hideTimer, bool rewardedVideo, float autoClose, std::function<void(bool)> onClosed);
     void CloseInterstitial() { Close(true); }
     void MarkInterstitialAsFail() { Close(false); }

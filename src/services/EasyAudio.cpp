@@ -9,6 +9,7 @@
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/Ease.h"
+#include "services/Advertisement.h"
 
 namespace BrelkTools::EasyAudios {
 
@@ -41,6 +42,29 @@ void EasyAudio::Awake() {
     usedSources.reserve(reservedVoices);
     availableSources.reserve(reservedVoices);
     soundAllowed = ReadSoundSwitch();
+}
+
+void EasyAudio::Start() {
+    Base::Start();
+    using BrelkTools::PlimoManager::Advertisement;
+    Advertisement* ads = Advertisement::Instance();
+    if (!ads || adsHeard.Get()) return;
+    ads->OnInterstitialShow.Add(this, &EasyAudio::OnAdsShow);
+    ads->OnRewardedShow.Add(this, &EasyAudio::OnAdsShow);
+    ads->OnInterstitialHide.Add(this, &EasyAudio::OnAdsHide);
+    ads->OnRewardedHide.Add(this, &EasyAudio::OnAdsHide);
+    adsHeard = ads;
+}
+
+void EasyAudio::OnDestroy() {
+    Base::OnDestroy();
+    if (auto* ads = dynamic_cast<BrelkTools::PlimoManager::Advertisement*>(adsHeard.Get())) {
+        ads->OnInterstitialShow.Remove(this, &EasyAudio::OnAdsShow);
+        ads->OnRewardedShow.Remove(this, &EasyAudio::OnAdsShow);
+        ads->OnInterstitialHide.Remove(this, &EasyAudio::OnAdsHide);
+        ads->OnRewardedHide.Remove(this, &EasyAudio::OnAdsHide);
+    }
+    adsHeard.Reset();
 }
 
 bool EasyAudio::ReadSoundSwitch() const {

@@ -68,6 +68,9 @@ public:
 ///
 /// After the pool has grown to the largest number of sounds playing at once, playing allocates
 /// nothing.
+///
+/// Nothing is heard under a full-screen ad: from its first frame it listens to the advertising
+/// facade's show and hide events of interstitials and rewarded videos (OnAdsShow, OnAdsHide).
 class EasyAudio final : public NimbKit::DesignPatterns::Singleton<EasyAudio> {
     GRAVIK_OBJECT(EasyAudio, NimbKit::DesignPatterns::Singleton<EasyAudio>)
 
@@ -88,7 +91,9 @@ public:
     }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     /// The master volume as set (ads and EnableAudio change it).
     float Volume() const { return volume; }
@@ -122,6 +127,7 @@ private:
 
     bool soundAllowed = true;
     std::vector<Platform::ObjectId> warnedElements;
+    Platform::Ref<Platform::Object> adsHeard; ///< the advertising facade listened to
 };
 
 /// One voice of EasyAudio: an engine audio source on its own "Source" object under the EasyAudio

@@ -26,6 +26,8 @@
 #include "run/LevelSceneDefault.h"
 #include "run/PlayerController.h"
 #include "run/PlayerFollowCamera.h"
+#include "services/Advertisement.h"
+#include "services/DebugInterstitial.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -210,6 +212,65 @@ TEST_F(BotTest, TheBotTapsTheIntroThenHoldsOneFingerThatShootsAndLiftsItAfterPla
     EXPECT_GT(maxBullets, 0) << "the held finger shoots";
     EXPECT_EQ(touchesAfterPlay, 0) << "the finger is up once play is over";
 }
+
+// With an interstitial after every level and nothing closing by itself, both players close each
+// ad by tapping its CLOSE button, and each is closed before the next level's play starts.
+class BotAdsTest : public BotTest, public ::testing::WithParamInterface<Bot::Style> {
+protected:
+    ~BotAdsTest() override { BrelkTools::PlimoManager::Advertisement::showAdsEvery = showAdsEveryBefore; }
+    const int showAdsEveryBefore = BrelkTools::PlimoManager::Advertisement::showAdsEvery;
+};
+
+TEST_P(BotAdsTest, EachAdIsClosedByATapBeforeTheNextLevelPlays) {
+    LogCapture log;
+    std::ofstream(dataDir.File("remote-config.json")) << R"({"values": {"InterEvery": 0}})";
+    std::ofstream(dataDir.File("debug-ads.json")) << R"({"fillRate": 1, "latency": 0, "autoClose": -1})";
+    RestartEngine();
+    ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
+    const int levels = GetParam() == Bot::Style::Play ? 6 : 3;
+    LevelRange range(1, levels);
+    Bot bot(GetEngine(), GetParam());
+    for (int frame = 0; frame < 60 * 120 * levels && !range.Done(); ++frame) Step();
+    ASSERT_TRUE(range.Done());
+    // The ad after the last level is closed too.
+    for (int frame = 0;
+         frame < 60 * 10 && GetEngine().FindObjectOfType<Brelk::Internal::DebugAds::DebugInterstitial>();
+         ++frame)
+        Step();
+    EXPECT_EQ(GetEngine().FindObjectOfType<Brelk::Internal::DebugAds::DebugInterstitial>(), nullptr);
+    std::vector<std::string> flow;
+    for (const auto& line : log.Lines()) {
+        const std::string& t = line.text;
+        if (t.starts_with("Level phase Play")) flow.push_back("Play");
+        if (t.find("[Interstitial] Show ->") != std::string::npos) flow.push_back("Show");
+        if (t.find("[Interstitial] Completed ->") != std::string::npos) flow.push_back("Completed");
+        if (t.find("[Interstitial] Failed ->") != std::string::npos) flow.push_back("Failed");
+    }
+    int shows = 0;
+    for (std::size_t i = 0; i < flow.size(); ++i)
+        // "Show" then "Failed": the network held it back (30 s since the last one), nothing shown.
+        if (flow[i] == "Show" && !(i + 1 < flow.size() && flow[i + 1] == "Failed")) {
+            ++shows;
+            EXPECT_TRUE(i + 1 < flow.size() && flow[i + 1] == "Completed")
+                << "ad " << shows << " was not closed";
+        }
+    EXPECT_EQ(std::count(flow.begin(), flow.end(), "Play"), levels);
+    EXPECT_EQ(bot.AdsClosed(), shows);
+    if (GetParam() == Bot::Style::Play) {
+        // Levels longer than the network's 30 s between ads: one after every level.
+        EXPECT_EQ(shows, levels);
+    } else {
+        // Levels lost quicker than that: the network holds some back.
+        EXPECT_GE(shows, 1);
+    }
+    EXPECT_EQ(log.Count("Debug ads: the interstitial is refused, an ad is already on screen"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BotAdsTest, ::testing::Values(Bot::Style::Play, Bot::Style::Idle),
+                         [](const ::testing::TestParamInfo<Bot::Style>& p) {
+                             return std::string(p.param == Bot::Style::Play ? "Player" : "IdlePlayer");
+                         });
 
 TEST_F(BotTest, RecordingLeavesOutAFingerAlreadyDownAndKeepsTheOthers) {
     auto& input = GetEngine().Get<InputSystem>();

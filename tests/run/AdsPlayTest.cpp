@@ -11,18 +11,26 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/sdk/SdkServices.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/InterstitialBetweenLevels.h"
 #include "run/LevelResults.h"
+#include "run/LevelSceneDefault.h"
 #include "services/Advertisement.h"
 #include "services/DebugInterstitial.h"
+#include "services/EasyAudio.h"
 #include "support/EngineFixture.h"
+#include "ui/MenuManager.h"
 #include "ui/SafeArea.h"
 
 namespace {
 
+using Brelk::Internal::DebugAds::DebugInterstitial;
 using BrelkTools::PlimoManager::Advertisement;
+using Gravik::Levels::LevelSceneBase;
+using Gravik::Levels::LevelSceneDefault;
 using Platform::Sdk::SdkServices;
 
 struct AdsRun {
@@ -35,6 +43,46 @@ struct AdsRun {
 
 class AdsPlayTest : public Testing::EngineTest {
 protected:
+    // Remote values are process-wide: each test leaves them as it found them.
+    ~AdsPlayTest() override { Advertisement::showAdsEvery = showAdsEveryBefore; }
+    const int showAdsEveryBefore = Advertisement::showAdsEvery;
+
+    /// Starts the shipped game with interstitials after every level ("InterEvery" 0, full fill,
+    /// nothing closing by itself), loses Level01 with the losing script and steps until the ad
+    /// that follows is on screen.
+    DebugInterstitial* ReachTheFirstAd() {
+        std::ofstream(dataDir.File("remote-config.json")) << R"({"values": {"InterEvery": 0}})";
+        std::ofstream(dataDir.File("debug-ads.json")) << R"({"fillRate": 1, "latency": 0, "autoClose": -1})";
+        RestartEngine();
+        EXPECT_TRUE(Platform::StartupHooks::RunAll(GetEngine()));
+        EXPECT_TRUE(GetEngine().Scenes().LoadScene("Game"));
+        Step(1);
+        PlayLose();
+        DebugInterstitial* ad = nullptr;
+        for (int frame = 0; frame < 60 * 120 && !(ad = Ad()); ++frame) Step();
+        return ad;
+    }
+    DebugInterstitial* Ad() { return GetEngine().FindObjectOfType<DebugInterstitial>(); }
+    /// The middle of the ad's CLOSE button on the screen, in pixels.
+    Platform::Vec2 CloseButtonCentre(DebugInterstitial& ad) {
+        auto* rect = ad.GetHideButton()->GetGameObject().GetComponent<Platform::RectTransform>();
+        Platform::Vec3 c[4];
+        rect->GetWorldCorners(c);
+        return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    }
+    /// A finger down at `at`, up one frame later, through the input system.
+    void Tap(Platform::Vec2 at) {
+        auto& input = GetEngine().Get<Platform::InputSystem>();
+        input.FeedFinger(5, Platform::TouchPhase::Began, at.x, at.y);
+        Step();
+        input.FeedFinger(5, Platform::TouchPhase::Ended, at.x, at.y);
+        Step();
+    }
+    std::string CloseLabel(DebugInterstitial& ad) {
+        const auto* label = ad.GetHideButton()->GetGameObject().GetComponentInChildren<Platform::Text>();
+        return label ? label->GetText() : "no label";
+    }
+
     /// Plays at least `levels` levels and at least `seconds` of game time.
     AdsRun Play(const std::string& debugAds, int levels, float seconds = 0) {
         std::ofstream(dataDir.File("debug-ads.json")) << debugAds;
@@ -115,6 +163,77 @@ TEST_F(AdsPlayTest, AtZeroFillNothingIsShownAndTheGameGoesOn) {
     EXPECT_TRUE(run.shownAt.empty());
     EXPECT_TRUE(run.events.empty());
     EXPECT_EQ(GetEngine().FindObjectOfType<Brelk::Internal::DebugAds::DebugInterstitial>(), nullptr);
+}
+
+// The ad after a level, as a person meets it: it covers everything, the menus' input blocker
+// included, and takes the taps; its CLOSE button counts its timer down and answers a tap only
+// after it; the level behind waits until it is closed.
+TEST_F(AdsPlayTest, TheAdAfterALevelIsOnTopAndTheNextLevelWaitsUntilItsCloseIsTapped) {
+    Platform::LogCapture log;
+    DebugInterstitial* ad = ReachTheFirstAd();
+    ASSERT_NE(ad, nullptr) << "no ad after Level01";
+    LevelSceneDefault* ended = LevelSceneDefault::Instance();
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(ended->State(), LevelSceneBase::States::Unload);
+
+    auto* menus = BrelkTools::Menus::MenuManager::Instance();
+    ASSERT_NE(menus, nullptr);
+    // A menu transition holds the blocker while the ad is up (the intro's reaction to a tap did).
+    menus->Block();
+    Step();
+    auto& canvases = GetEngine().Get<Platform::CanvasSystem>();
+    ASSERT_FALSE(canvases.RootCanvases().empty());
+    EXPECT_EQ(canvases.RootCanvases().back(), ad->GetGameObject().GetComponent<Platform::Canvas>())
+        << "a canvas is drawn over the ad";
+    for (Platform::Vec2 at : {Platform::Vec2(20, 20), Platform::Vec2(540, 960), Platform::Vec2(1060, 1900)}) {
+        Platform::CanvasHit hit = canvases.Raycast(at);
+        ASSERT_TRUE(hit) << at.x << "," << at.y;
+        EXPECT_TRUE(hit.Object()->GetTransform().IsChildOf(ad->GetTransform()) ||
+                    hit.Object() == &ad->GetGameObject())
+            << "a tap at " << at.x << "," << at.y << " reaches " << hit.Object()->Name();
+    }
+
+    EXPECT_EQ(CloseLabel(*ad), "CLOSE IN 3");
+    Tap(CloseButtonCentre(*ad));
+    EXPECT_EQ(Ad(), ad) << "closed before its timer";
+    Step(60);
+    EXPECT_EQ(CloseLabel(*ad), "CLOSE IN 2");
+    Step(60);
+    EXPECT_EQ(CloseLabel(*ad), "CLOSE IN 1");
+    Step(60);
+    EXPECT_EQ(CloseLabel(*ad), "CLOSE");
+    // Left open, the ad keeps the game between levels.
+    Step(60 * 10);
+    ASSERT_EQ(Ad(), ad);
+    EXPECT_EQ(LevelSceneDefault::Instance(), ended) << "the next level loaded behind the ad";
+    EXPECT_EQ(ended->State(), LevelSceneBase::States::Unload);
+    EXPECT_EQ(log.Count("[EasyPlimoAdvertisement] [Interstitial] Completed -> PLACEMENT LevelEnd"), 0);
+
+    Tap(CloseButtonCentre(*ad));
+    Step();
+    EXPECT_EQ(Ad(), nullptr) << "the tap on CLOSE did not close the ad";
+    EXPECT_EQ(log.Count("[EasyPlimoAdvertisement] [Interstitial] Completed -> PLACEMENT LevelEnd"), 1);
+    menus->Unblock(true);
+    for (int frame = 0; frame < 60 * 10 && LevelSceneDefault::Instance() == ended; ++frame) Step();
+    LevelSceneDefault* next = LevelSceneDefault::Instance();
+    ASSERT_NE(next, ended) << "no level after the ad";
+    for (int frame = 0; frame < 60 * 10 && next->State() != LevelSceneBase::States::Intro; ++frame) Step();
+    EXPECT_EQ(next->State(), LevelSceneBase::States::Intro);
+}
+
+// The music is not heard under a full-screen ad, and comes back when it closes.
+TEST_F(AdsPlayTest, NothingIsHeardUnderTheAdAndTheSoundComesBackWhenItCloses) {
+    DebugInterstitial* ad = ReachTheFirstAd();
+    ASSERT_NE(ad, nullptr);
+    auto* audio = BrelkTools::EasyAudios::EasyAudio::Instance();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->AppliedVolume(), 0.0f);
+    Step(60 * 4);
+    EXPECT_EQ(audio->AppliedVolume(), 0.0f);
+    Tap(CloseButtonCentre(*ad));
+    Step();
+    ASSERT_EQ(Ad(), nullptr);
+    EXPECT_EQ(audio->AppliedVolume(), 1.0f);
 }
 
 // On a small phone the banner (200 screen pixels) would cover the intro's "tap anywhere": the

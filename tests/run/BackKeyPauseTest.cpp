@@ -33,6 +33,8 @@ namespace {
 class BackKeyPauseTest : public Testing::EngineTest {
 protected:
     void Boot() {
+        // Nobody taps an ad's CLOSE in a scripted run: the stand-in closes its own after its timer.
+        std::ofstream(dataDir.File("debug-ads.json")) << R"({"autoClose": 0})";
         RestartEngine();
         ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
         ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));

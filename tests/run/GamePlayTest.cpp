@@ -51,6 +51,8 @@ std::string ReadFile(const std::string& path) {
 class GamePlayTest : public Testing::EngineTest {
 protected:
     void Boot() {
+        // Nobody taps an ad's CLOSE in a scripted run: the stand-in closes its own after its timer.
+        std::ofstream(dataDir.File("debug-ads.json")) << R"({"autoClose": 0})";
         RestartEngine();
         ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
         ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));

@@ -1,5 +1,6 @@
 // The in-place level transition on the shipped game: three levels in a row with one input script,
 // the next level put at the end of the last one, and after each hand-over one level left.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ protected:
     }
 
     void Boot() {
+        // Nobody taps an ad's CLOSE in a scripted run: the stand-in closes its own after its timer.
+        std::ofstream(dataDir.File("debug-ads.json")) << R"({"autoClose": 0})";
         RestartEngine();
         ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
         ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));

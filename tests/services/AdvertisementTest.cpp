@@ -8,6 +8,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Screen.h"
+#include "platform/input/InputSystem.h"
 #include "platform/sdk/SdkServices.h"
 #include "platform/ui/RectTransform.h"
 #include "services/BrelkInternal.h"
@@ -49,10 +50,21 @@ protected:
     void Run(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
     DebugInterstitial* Overlay() const { return GetEngineConst().FindObjectOfType<DebugInterstitial>(); }
     const Platform::Engine& GetEngineConst() const { return *engine; }
+    /// A tap (down, then up on the next frame) at the middle of the overlay's CLOSE button, where
+    /// it is drawn, through the input system.
     void PressClose() {
         DebugInterstitial* overlay = Overlay();
         ASSERT_NE(overlay, nullptr);
-        overlay->GetHideButton()->OnClick();
+        auto* rect = overlay->GetHideButton()->GetGameObject().GetComponent<Platform::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        Platform::Vec3 c[4];
+        rect->GetWorldCorners(c);
+        const float x = (c[0].x + c[2].x) * 0.5f, y = (c[0].y + c[2].y) * 0.5f;
+        auto& input = GetEngine().Get<Platform::InputSystem>();
+        input.FeedFinger(7, Platform::TouchPhase::Began, x, y);
+        Step();
+        input.FeedFinger(7, Platform::TouchPhase::Ended, x, y);
+        Step();
     }
     std::vector<std::string> AdEvents() const {
         std::vector<std::string> out;
@@ -352,5 +364,38 @@ TEST(DebugAdvertisementManagerTest, TheSameSeedGivesTheSameAds) {
     EXPECT_NE(a.find('1'), std::string::npos);
     EXPECT_NE(a.find('0'), std::string::npos);
 }
+
+} // namespace
+
+namespace {
+
+// A run nobody watches (the application's headless runs without the built-in player) closes an
+// overlay once its timer is over; a watched run waits for the tap; an explicit setting stays.
+struct UnattendedCase {
+    const char* name;
+    bool unattended;
+    const char* debugAds;
+    float autoClose;
+};
+
+class UnattendedAds : public Testing::EngineTest, public ::testing::WithParamInterface<UnattendedCase> {
+protected:
+    ~UnattendedAds() override { Brelk::Internal::DebugAds::DebugAdsSettings::unattended = false; }
+};
+
+TEST_P(UnattendedAds, AutoCloseFollowsWhetherAnyoneCanTap) {
+    using Brelk::Internal::DebugAds::DebugAdsSettings;
+    std::ofstream(dataDir.File("debug-ads.json")) << GetParam().debugAds;
+    DebugAdsSettings::unattended = GetParam().unattended;
+    const DebugAdsSettings settings = DebugAdsSettings::Load(Testing::RepoContent(), dataDir.Path());
+    EXPECT_EQ(settings.autoClose, GetParam().autoClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnattendedAds,
+    ::testing::Values(UnattendedCase{"Watched", false, "{}", -1}, UnattendedCase{"Unattended", true, "{}", 0},
+                      UnattendedCase{"UnattendedWithASetting", true, R"({"autoClose": 2})", 2},
+                      UnattendedCase{"WatchedWithASetting", false, R"({"autoClose": 2})", 2}),
+    [](const ::testing::TestParamInfo<UnattendedCase>& p) { return std::string(p.param.name); });
 
 } // namespace
