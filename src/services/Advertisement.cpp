@@ -179,7 +179,7 @@ void Advertisement::Update() {
         if (shown) {
             AdsManagerDebug("[Banner] Shown");
             OnBannerDisplayed.Invoke();
-            const auto height = static_cast<float>(Brelk::Internal::BrelkInternal::Constants().BannerHeight);
+            const auto height = static_cast<float>(Brelk::Internal::BrelkInternal::Constants().BannerPixels());
             Menus::Utils::SafeArea::AdsHeightChanged(height);
             OnAdsHeightChanged.Invoke(height);
         } else {

@@ -1,6 +1,9 @@
 #include "services/BrelkInternal.h"
 
+#include <cmath>
+
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Serialization.h"
 
 namespace Brelk::Internal {
@@ -24,7 +27,26 @@ BrelkInternal::BrelkInternal(Platform::Engine&) : constants(std::make_unique<Con
                                    constants->BannerHeight);
             constants->BannerHeight = 200;
         }
+        if (!std::isfinite(constants->BannerHeightDp) || constants->BannerHeightDp < 0 ||
+            constants->BannerHeightDp > 1000) {
+            Platform::Log::Warning(
+                "BrelkConstants: BannerHeightDp {} is not a height from 0 to 1000; {} px used",
+                constants->BannerHeightDp, constants->BannerHeight);
+            constants->BannerHeightDp = 0;
+        }
     }
+}
+
+int ConfigurationConstants::BannerPixels(float dpi) const {
+    if (!(BannerHeightDp > 0) || !std::isfinite(BannerHeightDp)) return BannerHeight;
+    // An unknown density counts as the baseline one (1 dp = 1 px).
+    if (!(dpi > 0) || !std::isfinite(dpi)) dpi = 160;
+    // Halves go to the even pixel, as everywhere else.
+    return static_cast<int>(std::nearbyint(static_cast<double>(BannerHeightDp) * dpi / 160.0));
+}
+
+int ConfigurationConstants::BannerPixels() const {
+    return BannerPixels(Platform::Screen::Dpi());
 }
 
 BrelkInternal& BrelkInternal::Get() {

@@ -37,18 +37,27 @@ public:
 };
 
 /// The SDK constants (resource "BrelkConstants"): the least seconds between two full-screen ads
-/// at the SDK level and the banner's height in screen pixels.
+/// at the SDK level and the banner's height: in screen pixels (`BannerHeight`), or, when
+/// `BannerHeightDp` is above 0, in density-independent pixels (160 to the inch), turned into
+/// screen pixels for the screen's density as a phone's ad SDK does (50 dp: 138 px at 440 dpi).
 class ConfigurationConstants final : public Platform::Asset {
     GRAVIK_OBJECT(ConfigurationConstants, Platform::Asset)
 
 public:
     int InterstitialDelay = 30;
     int BannerHeight = 200;
+    float BannerHeightDp = 0;
+
+    /// The banner's height in screen pixels on a screen of `dpi` dots per inch.
+    int BannerPixels(float dpi) const;
+    /// The same on the current screen.
+    int BannerPixels() const;
 
     template <class V> void Reflect(V& v) {
         Base::Reflect(v);
         v("InterstitialDelay", InterstitialDelay);
         v("BannerHeight", BannerHeight);
+        v("BannerHeightDp", BannerHeightDp);
     }
 };
 

@@ -49,7 +49,7 @@ void AdvertisementManager::FitBannerBackground() {
     if (!background) return;
     auto* image = background->GetComponentInChildren<Platform::Image>(true);
     if (!image) return;
-    // BannerHeight is in screen pixels; the image is sized in its canvas's units.
+    // The banner is measured in screen pixels; the image is sized in its canvas's units.
     float scale = 1;
     if (auto* canvas = background->GetComponentInChildren<Platform::Canvas>(true))
         scale = canvas->ScaleFactor();
@@ -58,7 +58,7 @@ void AdvertisementManager::FitBannerBackground() {
     if (!rect) return;
     const Platform::Vec2 size = rect->SizeDelta();
     rect->SetSizeDelta(
-        {size.x, static_cast<float>(Internal::BrelkInternal::Constants().BannerHeight) / scale});
+        {size.x, static_cast<float>(Internal::BrelkInternal::Constants().BannerPixels()) / scale});
 }
 
 void AdvertisementManager::SetBannerDisplayed(bool value) {

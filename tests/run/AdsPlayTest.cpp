@@ -236,8 +236,8 @@ TEST_F(AdsPlayTest, NothingIsHeardUnderTheAdAndTheSoundComesBackWhenItCloses) {
     EXPECT_EQ(audio->AppliedVolume(), 1.0f);
 }
 
-// On a small phone the banner (200 screen pixels) would cover the intro's "tap anywhere": the
-// screens keep their content in the safe area above it.
+// On a small phone the banner (50 dp: 69 screen pixels at 220 dpi) would cover the intro's "tap
+// anywhere": the screens keep their content in the safe area above it.
 TEST_F(AdsPlayTest, TheIntroStaysAboveTheBannerOnASmallScreen) {
     RestartEngine();
     GetEngine().ScreenData().Set(540, 960, 220);
@@ -248,7 +248,7 @@ TEST_F(AdsPlayTest, TheIntroStaysAboveTheBannerOnASmallScreen) {
     ASSERT_NE(ads, nullptr);
     ASSERT_TRUE(ads->IsBannerDisplayed());
     const float banner = BrelkTools::Menus::Utils::SafeArea::AdsHeight();
-    EXPECT_EQ(banner, 200);
+    EXPECT_EQ(banner, 69);
     std::vector<Platform::Text*> texts;
     GetEngine().FindObjectsOfType(texts);
     int prompts = 0;

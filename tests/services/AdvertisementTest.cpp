@@ -227,7 +227,7 @@ TEST_F(AdvertisementTest, TheBannerAppearsAfterItsDelayAndAHiddenBannerStaysHidd
     ASSERT_NE(sdk, nullptr);
     ASSERT_NE(sdk->BannerBackground(), nullptr);
     EXPECT_TRUE(sdk->BannerBackground()->ActiveSelf());
-    EXPECT_EQ(heights, std::vector<float>{200});
+    EXPECT_EQ(heights, std::vector<float>{138}) << "50 dp at 440 dpi";
     int bannerReports = 0;
     for (const auto& r : sink->Records())
         bannerReports += r.data.value("adType", std::string()) == "Banner" ||
@@ -240,7 +240,7 @@ TEST_F(AdvertisementTest, TheBannerAppearsAfterItsDelayAndAHiddenBannerStaysHidd
     Run(40);
     EXPECT_FALSE(ads.IsBannerDisplayed()) << "the retry does not bring back a banner the game hid";
     EXPECT_FALSE(sdk->BannerBackground()->ActiveSelf());
-    EXPECT_EQ(heights, (std::vector<float>{200, 0}));
+    EXPECT_EQ(heights, (std::vector<float>{138, 0}));
     EXPECT_EQ(Count("AdsEstimation:Banner:Show"), 1);
     EXPECT_EQ(Count("AdsEstimation:Banner:Hide"), 1);
     ads.HideBanner();
@@ -255,8 +255,8 @@ TEST_F(AdvertisementTest, TheBannerBackgroundIsSizedInScreenPixels) {
     BrelkSDK::Advertisement()->SetBannerDisplayed(true);
     auto* image = background->GetComponentInChildren<Platform::Image>(true);
     ASSERT_NE(image, nullptr);
-    EXPECT_FLOAT_EQ(image->GetGameObject().GetComponent<Platform::RectTransform>()->SizeDelta().y, 100.0f)
-        << "200 screen pixels on a canvas scaled by 2";
+    EXPECT_FLOAT_EQ(image->GetGameObject().GetComponent<Platform::RectTransform>()->SizeDelta().y, 69.0f)
+        << "50 dp, 138 screen pixels at 440 dpi, on a canvas scaled by 2";
 }
 
 TEST_F(AdvertisementTest, AMissingBannerBackgroundIsReportedAndSkipped) {

@@ -64,6 +64,9 @@ TEST_F(BrelkSDKTest, CrossPromotionConsentsAndSaysWhy) {
 TEST_F(BrelkSDKTest, TheConstantsComeFromTheirResource) {
     EXPECT_EQ(BrelkInternal::Constants().InterstitialDelay, 30);
     EXPECT_EQ(BrelkInternal::Constants().BannerHeight, 200);
+    // The shipped banner is 50 dp high: 138 px on the headless 1080x1920 screen at 440 dpi.
+    EXPECT_EQ(BrelkInternal::Constants().BannerHeightDp, 50);
+    EXPECT_EQ(BrelkInternal::Constants().BannerPixels(), 138);
     ASSERT_NE(BrelkInternal::ConfigurationObject(), nullptr);
     EXPECT_TRUE(BrelkInternal::ConfigurationObject()->attributionDevKey.empty());
 }
@@ -87,5 +90,31 @@ TEST_F(BrelkSDKTest, TheSdkLevelApiSendsThroughTheFanOut) {
     EXPECT_EQ(BrelkSDK::Analytics()->GetLevel("Stage_3")->LevelNumber(), 0);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "is not a level key"), 1);
 }
+
+struct BannerCase {
+    const char* name;
+    float dp;
+    int pixels;
+    float dpi;
+    int expected;
+};
+
+class BannerPixelsTest : public ::testing::TestWithParam<BannerCase> {};
+
+TEST_P(BannerPixelsTest, TheBannerIsAsHighAsItsDensityIndependentHeightOnThisScreen) {
+    Brelk::Internal::ConfigurationConstants constants;
+    constants.BannerHeightDp = GetParam().dp;
+    constants.BannerHeight = GetParam().pixels;
+    EXPECT_EQ(constants.BannerPixels(GetParam().dpi), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, BannerPixelsTest,
+                         ::testing::Values(BannerCase{"Phone440Dpi", 50, 200, 440, 138},
+                                           BannerCase{"Baseline160Dpi", 50, 200, 160, 50},
+                                           BannerCase{"Desktop96Dpi", 50, 200, 96, 30},
+                                           BannerCase{"Tablet264Dpi", 50, 200, 264, 82},
+                                           BannerCase{"NoDpGivesPixels", 0, 200, 440, 200},
+                                           BannerCase{"UnknownDensityIsBaseline", 50, 200, 0, 50}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
