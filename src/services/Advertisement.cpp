@@ -179,7 +179,8 @@ void Advertisement::Update() {
         if (shown) {
             AdsManagerDebug("[Banner] Shown");
             OnBannerDisplayed.Invoke();
-            const auto height = static_cast<float>(Brelk::Internal::BrelkInternal::Constants().BannerPixels());
+            const auto height =
+                static_cast<float>(Brelk::Internal::BrelkInternal::Constants().BannerPixels());
             Menus::Utils::SafeArea::AdsHeightChanged(height);
             OnAdsHeightChanged.Invoke(height);
         } else {
