@@ -347,10 +347,11 @@ int main(int argc, char** argv) {
     // its own once its timer has run, so scripted runs go on.
     Brelk::Internal::DebugAds::DebugAdsSettings::unattended = options.headless && !bot;
     // Without limits, a headless run with an input script or the built-in player plays until the
-    // script is over and a level has ended and the level after it is up; one with --levels until
-    // the last of them has ended (capped, so it never runs forever); one without either plays a
-    // few seconds and stops.
+    // script is over, the level it was playing has ended and the level after it is up; one with
+    // --levels until the last of them has ended (capped, so it never runs forever); one without
+    // either plays a few seconds and stops.
     const bool playLevels = firstLevel > 0;
+    const bool secondsAsked = options.seconds >= 0;
     const bool untilLevelEnd = options.headless && options.frames < 0 && options.seconds < 0 && !playLevels &&
                                (!options.inputScript.empty() || bot);
     const double scriptedRunCap =
@@ -454,11 +455,19 @@ int main(int argc, char** argv) {
         while (!engine.QuitRequested() && !engine.RunFailed()) {
             if (options.frames > 0 && frames >= options.frames) break;
             if (options.seconds >= 0 && engine.TimeData().unscaledTime >= options.seconds) {
-                if (untilLevelEnd || playLevels)
+                // The player's own --seconds is the end asked for; only our cap cuts a run short.
+                if (secondsAsked && playLevels && !(range && range->Done()))
+                    Log::Message("Run stopped at --seconds {:g} before its last level result",
+                                 options.seconds);
+                else if (!secondsAsked && (untilLevelEnd || playLevels))
                     Log::Warning("Run stopped after {:.0f} s before its last level result", scriptedRunCap);
                 break;
             }
-            if (untilLevelEnd && levels.NextLevelReady() && !engine.Get<InputSystem>().ScriptPlaying()) break;
+            // A script that ends while a level is in play (a recording of several levels ends in
+            // the last one's outro) waits for that level's result too.
+            if (untilLevelEnd && levels.NextLevelReady() && !levels.LevelPlaying() &&
+                !engine.Get<InputSystem>().ScriptPlaying())
+                break;
             if (range && range->Done()) break;
             if (!backend->PollEvents(engine)) break;
             engine.Frame(backend->FrameDelta());

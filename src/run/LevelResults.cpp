@@ -35,6 +35,7 @@ void LevelResults::OnIntroStart() {
 
 void LevelResults::OnPlayStart() {
     ++playsStarted;
+    ++playsSinceResult;
     // Read now: a won level may already have advanced the progress when its End is announced.
     playingNumber = 0;
     playingName.clear();
@@ -61,6 +62,7 @@ void LevelResults::OnEndStart() {
     r.levelName = playingName;
     results.push_back(std::move(r));
     introsSinceResult = 0;
+    playsSinceResult = 0;
 }
 
 std::string LevelResults::Summary() const {

@@ -35,6 +35,8 @@ public:
     int IntrosSinceLastResult() const { return introsSinceResult; }
     /// Levels that reached Play so far.
     int PlaysStarted() const { return playsStarted; }
+    /// True while a level is between the start of its play and its result.
+    bool LevelPlaying() const { return playsSinceResult > 0; }
     /// True once a level has ended and the level after it (or the same one again) is in its intro.
     bool NextLevelReady() const { return !results.empty() && introsSinceResult > 0; }
     /// "Played 2 levels: 1 won, 1 lost".
@@ -48,6 +50,7 @@ private:
     std::vector<LevelResult> results;
     int introsSinceResult = 0;
     int playsStarted = 0;
+    int playsSinceResult = 0;
     int playingNumber = 0;
     std::string playingName;
     std::uint64_t introToken = 0, playToken = 0, endToken = 0;

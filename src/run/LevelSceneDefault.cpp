@@ -103,7 +103,6 @@ void LevelSceneDefault::OnLoadEnd() {
     levelEventId.clear();
     if (auto* data = dynamic_cast<Gravik::Levels::LevelDataBase*>(GetLevelData()))
         levelEventId = data->AnalyticsId();
-    if (levelEventId.empty()) levelEventId = GetGameObject().Name();
     levelEventCreated = true;
     (void)LevelEvent();
 }

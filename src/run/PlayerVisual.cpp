@@ -241,17 +241,23 @@ void PlayerVisual::ContactSweep() {
     auto& world = Platform::PhysicsWorld::Current();
     int count =
         world.SphereCastNonAlloc(a, interactableRadius, direction, hits, length, interactablelayerMask);
+    bool killedHere = false;
     for (int i = 0; i < count; ++i) {
-        // A touch may end this member's run (an opponent kills it, the goal starts
-        // the outro): what it touched after that is not its business any more.
-        if (State() != States::Saved) break;
+        // The goal starting the outro ends this member's run: what it touched after that is not
+        // its business any more. A member killed in this step still explodes every other
+        // opponent it ran into, but reaches nothing else (a dead member never gets to the goal).
+        if (State() != States::Saved && !(killedHere && State() == States::Killed)) break;
         Platform::GameObject* object = hits[i].GetGameObject();
         if (!object) continue;
         auto* interactable = object->GetComponentInParent<Interactables::Interactable>();
         if (!interactable) continue;
+        bool opponent = interactable->InteractableType() == Interactables::InteractableTypes::Opponent;
+        if (killedHere && !opponent) continue;
         interactable->Interact();
-        if (interactable->InteractableType() == Interactables::InteractableTypes::Opponent)
-            Die(interactable->GetTransform().Position());
+        if (!opponent) continue;
+        // Each touch plays the fall and the darkening again; the state changes to Killed once.
+        Die(interactable->GetTransform().Position());
+        killedHere = true;
     }
 }
 

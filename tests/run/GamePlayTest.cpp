@@ -50,10 +50,10 @@ std::string ReadFile(const std::string& path) {
 
 class GamePlayTest : public Testing::EngineTest {
 protected:
-    void Boot() {
+    void Boot(const std::string& content = {}) {
         // Nobody taps an ad's CLOSE in a scripted run: the stand-in closes its own after its timer.
         std::ofstream(dataDir.File("debug-ads.json")) << R"({"autoClose": 0})";
-        RestartEngine();
+        RestartEngine(content);
         ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
         ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
     }
@@ -117,9 +117,9 @@ protected:
         output->ClearCalls();
     }
 
-    Watched PlayLevel01(const std::string& script) {
+    Watched PlayLevel01(const std::string& script, const std::string& content = {}) {
         Watched w;
-        Boot();
+        Boot(content);
         PlayScript(script);
         LevelResults levels;
         bool ended = false;
@@ -207,6 +207,26 @@ TEST_F(GamePlayTest, ASecondRunOnTheSameDataStartsAtTheNextLevelAfterAWin) {
     Boot();
     EXPECT_TRUE(StepUntil([] { return InState(States::Intro); }, 10));
     EXPECT_EQ(LevelName(), "Level02");
+}
+
+TEST_F(GamePlayTest, ALevelWithAnEmptyAnalyticsIdSendsItsLevelKeysButNoIdKeys) {
+    // The shipped content, with Level01's analytics id left empty by its designer.
+    Testing::TempDir content;
+    std::filesystem::copy(Testing::RepoContent(), content.Path(), std::filesystem::copy_options::recursive);
+    const std::string asset = content.File("resources/levels/Level01.json");
+    std::string text = ReadFile(asset);
+    const std::string id = "\"analyticsId\": \"Level01\"";
+    ASSERT_NE(text.find(id), std::string::npos) << text;
+    text.replace(text.find(id), id.size(), "\"analyticsId\": \"\"");
+    ASSERT_TRUE(Files::WriteAtomic(asset, text));
+
+    Watched w = PlayLevel01("Level01Win.json", content.Path());
+    ASSERT_EQ(w.results.size(), 1u);
+    std::string analytics = ReadFile(dataDir.File("analytics.jsonl"));
+    for (const char* sent : {R"("status":"Start","progression":["Level_0000"])",
+                             R"("status":"Complete","progression":["Level_0000"])", "KilledPercent"})
+        EXPECT_NE(analytics.find(sent), std::string::npos) << sent << " in\n" << analytics;
+    EXPECT_EQ(analytics.find("LvlId_"), std::string::npos) << analytics;
 }
 
 TEST_F(GamePlayTest, TheSameScriptPlaysTheSameRunTwice) {

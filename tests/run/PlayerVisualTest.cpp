@@ -298,7 +298,7 @@ TEST_F(PlayerVisualTest, TouchingAnOpponentKillsTheMemberWhichFallsAwayAndDarken
     EXPECT_NEAR(c.g, 0, 1e-4f);
 }
 
-TEST_F(PlayerVisualTest, AKilledMemberTouchesNothingElseInTheSameStep) {
+TEST_F(PlayerVisualTest, AMemberTouchingTwoOpponentsInOneStepExplodesBoth) {
     PlayerVisual& member = MakeMember(States::Saved);
     member.interactablelayerMask = LayerMask::Layer(contactLayer);
     InteractableOpponent& first = MakeContact(*this, Vec3(0, 0, 0.3f), "First");
@@ -307,8 +307,7 @@ TEST_F(PlayerVisualTest, AKilledMemberTouchesNothingElseInTheSameStep) {
     Step(2);
     EXPECT_EQ(member.State(), States::Killed);
     EXPECT_FALSE(first.TriggerInteractableGameObject()->ActiveSelf());
-    EXPECT_TRUE(second.TriggerInteractableGameObject()->ActiveSelf())
-        << "the hit loop ended with the member's run";
+    EXPECT_FALSE(second.TriggerInteractableGameObject()->ActiveSelf()) << "both opponents touched explode";
 }
 
 TEST_F(PlayerVisualTest, AGoalOutsideItsLevelsPlayIsNotStarted) {

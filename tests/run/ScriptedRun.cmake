@@ -7,6 +7,8 @@
 #   FILES      "file|text" pairs: a file of the data folder must contain the text
 #   NOFILES    "file|text" pairs: the file must be missing or not contain the text
 #   ARGS2 / EXPECT2   a second run on the same data folder and what its output must contain
+#   FRESH2     set: the second run plays on a data folder of its own (DATA-2, emptied first)
+#   ABSENT2    texts the second run's output must not contain
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 
@@ -63,5 +65,16 @@ foreach(pair IN LISTS NOFILES)
   endif()
 endforeach()
 if(DEFINED ARGS2)
+  if(FRESH2)
+    set(DATA ${DATA}-2)
+    file(REMOVE_RECURSE ${DATA})
+    file(MAKE_DIRECTORY ${DATA})
+  endif()
   run_app("${ARGS2}" "${EXPECT2}")
+  foreach(text IN LISTS ABSENT2)
+    string(FIND "${last_output}" "${text}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "second run's output holds '${text}'\n${last_output}")
+    endif()
+  endforeach()
 endif()
