@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
                "--frames or --seconds says otherwise. Exit code 0 when the run completes, 2 on a usage or "
                "content error.");
     AppOptions options;
-    std::string screen, framesText, secondsText, seedText, dpiText, playerText, playerSeedText;
+    std::string screen, framesText, secondsText, seedText, dpiText, playerText, playerSeedText, fpsText;
     bool version = false, bot = false, transition = false;
     std::string levelsText, reportPath, recordPath;
     cli.add_flag("--version", version, "Print the version and exit");
@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
                    "1080x1920)");
     cli.add_option("--dpi", dpiText,
                    "Screen dots per inch, more than 0, at most 10000 (headless default 440)");
+    cli.add_option(
+        "--fps", fpsText,
+        "Frames a second of a headless or offscreen run's fixed frame time, 1 to 240 (default 60)");
     cli.add_option("--input-script", options.inputScript, "JSON file of scripted finger events to play back");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     std::vector<std::string> validateLevels;
@@ -205,7 +208,7 @@ int main(int argc, char** argv) {
     // An option given with an empty value is a mistake, not "not given".
     for (const char* name : {"--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed",
                              "--screen", "--dpi", "--input-script", "--screenshot", "--log-level", "--levels",
-                             "--report", "--record", "--player", "--player-seed"}) {
+                             "--report", "--record", "--player", "--player-seed", "--fps"}) {
         CLI::Option* option = cli.get_option(name);
         if (option->count() > 0 && option->as<std::string>().empty())
             return UsageError(std::string(name) + ": expected a value, got an empty one");
@@ -252,6 +255,13 @@ int main(int argc, char** argv) {
             return UsageError("--dpi: expected a number of dots per inch above 0 and at most 10000, got '" +
                               dpiText + "'");
         options.dpi = static_cast<float>(v);
+    }
+    if (!fpsText.empty()) {
+        double v = 0;
+        if (!ParseFinite(fpsText, v) || v < 1 || v > 240)
+            return UsageError("--fps: expected a number of frames a second from 1 to 240, got '" + fpsText +
+                              "'");
+        options.fps = static_cast<float>(v);
     }
     int firstLevel = 0, lastLevel = 0;
     if (!levelsText.empty() && !ParseLevelRange(levelsText, firstLevel, lastLevel))

@@ -34,10 +34,11 @@ using Platform::Vec3;
 namespace {
 
 // How the bot plays. Distances are world units along the track ahead of the head.
-constexpr double introLookSeconds = 0.4;  // a person reads the intro before tapping
-constexpr float fingerHeight = 0.3f;      // share of the screen height the finger holds
-constexpr float edgeShare = 0.04f;        // the finger is lifted and put back before a screen edge
-constexpr float dragPerFrame = 0.02f;     // most screen widths the finger moves in one frame
+constexpr double introLookSeconds = 0.4; // a person reads the intro before tapping
+constexpr float fingerHeight = 0.3f;     // share of the screen height the finger holds
+constexpr float edgeShare = 0.04f;       // the finger is lifted and put back before a screen edge
+// How fast the finger can move: in game time, so that the bot plays the same at any frame rate.
+constexpr float dragPerSecond = 1.2f;     // most screen widths the finger moves in a second
 constexpr float obstacleLook = 14;        // an obstacle this close ahead is steered around
 constexpr float obstacleClearance = 0.4f; // kept between the head's sphere and an obstacle
 constexpr float shootLook = 45;           // opponents this close ahead are aimed at
@@ -45,7 +46,7 @@ constexpr float bulletReach = 2.5f;       // lateral gap at which aiming stops p
 constexpr float threatLook = 9;           // opponents this close ahead are about to touch the crowd
 constexpr float threatGap = 1.8f;         // lateral gap at which they touch it
 constexpr int choices = 25;               // lateral places weighed across the track
-constexpr int framesPerChoice = 2;
+constexpr double secondsPerChoice = 1.0 / 30.0;
 
 float HorizontalDistance2(const Vec3& a, const Vec3& b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -209,13 +210,15 @@ void Bot::OnInput() {
         Press(screenWidth * 0.5f, screenHeight * fingerHeight);
         return;
     }
-    if (++framesSinceChoice >= framesPerChoice) {
-        framesSinceChoice = 0;
+    const float delta = engine.TimeData().deltaTime;
+    sinceChoice += delta;
+    if (sinceChoice + 1e-6 >= secondsPerChoice) {
+        sinceChoice = 0;
         goal = Choose(*level);
     }
     // The head goes where the drags since its last step point: drag by what is still missing.
     float drag = (goal - controller->XPositionTarget()) / factor * screenWidth;
-    const float most = dragPerFrame * screenWidth;
+    const float most = dragPerSecond * delta * screenWidth;
     drag = std::clamp(drag, -most, most);
     if (std::abs(drag) < 0.5f || !std::isfinite(drag)) return;
     const float x = finger.x + drag;
@@ -247,7 +250,7 @@ void Bot::Look(LevelSceneDefault& level) {
     obstacles.clear();
     allies.clear();
     goal = 0.5f;
-    framesSinceChoice = framesPerChoice;
+    sinceChoice = secondsPerChoice;
     Platform::Spline& spline = *level.Spline();
     Platform::Transform& frame = spline.GetTransform();
     width = level.SplineWidth() > 0 ? level.SplineWidth() : 1.0f;

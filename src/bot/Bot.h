@@ -119,7 +119,7 @@ private:
     Platform::Vec2 finger{0};
     double introShownAt = -1;
     bool tapped = false;
-    int framesSinceChoice = 0;
+    double sinceChoice = 0; ///< game seconds since the last choice of a goal
     float goal = 0.5f;
     int taps = 0;
     int regrabs = 0;

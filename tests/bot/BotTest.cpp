@@ -60,14 +60,16 @@ protected:
         ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
     }
 
-    /// Plays level numbers 1..last with a player of `style` and returns the report's levels.
-    std::vector<LevelReportEntry> PlayLevels(int last, Bot::Style style, std::uint32_t seed = 1) {
+    /// Plays level numbers 1..last with a player of `style` at `fps` frames a second and returns
+    /// the report's levels.
+    std::vector<LevelReportEntry> PlayLevels(int last, Bot::Style style, std::uint32_t seed = 1,
+                                             int fps = 60) {
         Boot();
         LevelReport report;
         report.SetPlayer(Bot::StyleName(style), seed);
         LevelRange range(1, last);
         Bot bot(GetEngine(), style, seed);
-        for (int frame = 0; frame < 60 * 120 * last && !range.Done(); ++frame) Step();
+        for (int frame = 0; frame < fps * 120 * last && !range.Done(); ++frame) Step(1, 1.0f / fps);
         EXPECT_TRUE(range.Done()) << "levels 1-" << last << " did not all end";
         return report.Levels();
     }
@@ -156,6 +158,30 @@ TEST_F(BotTest, TheBotWinsEveryLevelOfTheProgressionAndAnIdlePlayerLosesEveryLev
         EXPECT_EQ(i.alliesRescued, 0) << name;
     }
 }
+
+// A slow phone must not change how a level ends: the bot plays in game time (how far its finger
+// moves, how often it chooses), the game moves the crowd in fixed steps, so the first three levels
+// end alike at 6, 10, 30 and 60 frames a second. The crowd may differ by a runner or two (a finger
+// sampled six times less often), never the result.
+class BotFrameRateTest : public BotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BotFrameRateTest, TheFirstThreeLevelsEndAsTheyDoAtSixtyFramesASecond) {
+    std::vector<LevelReportEntry> reference = PlayLevels(3, Bot::Style::Play, 1, 60);
+    std::vector<LevelReportEntry> slow = PlayLevels(3, Bot::Style::Play, 1, GetParam());
+    ASSERT_EQ(reference.size(), 3u);
+    ASSERT_EQ(slow.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(slow[i].name, reference[i].name);
+        EXPECT_TRUE(reference[i].won) << reference[i].name;
+        EXPECT_EQ(slow[i].won, reference[i].won) << slow[i].name << " at " << GetParam() << " fps";
+        EXPECT_NEAR(slow[i].crowd, reference[i].crowd, std::max(2, reference[i].crowd / 5))
+            << slow[i].name << " at " << GetParam() << " fps";
+        EXPECT_NEAR(slow[i].seconds, reference[i].seconds, 0.5f) << slow[i].name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, BotFrameRateTest, ::testing::Values(6, 10, 30),
+                         [](const auto& test) { return std::to_string(test.param) + "fps"; });
 
 TEST_F(BotTest, ARecordedBotRunOfThreeLevelsReplaysToTheSamePhasesResultsAndSave) {
     Run played = PlayRun(3, nullptr);

@@ -44,12 +44,16 @@ public:
         int w = options.screenWidth > 0 ? options.screenWidth : 1080;
         int h = options.screenHeight > 0 ? options.screenHeight : 1920;
         engine.ScreenData().Set(w, h, options.dpi > 0 ? options.dpi : 440.0f);
+        if (options.fps > 0) frameTime = 1.0f / options.fps;
         return true;
     }
     bool PollEvents(Engine&) override { return true; }
-    float FrameDelta() override { return 1.0f / 60.0f; }
+    float FrameDelta() override { return frameTime; }
     void EndFrame(Engine&) override {}
     void Stop(Engine&) override {}
+
+private:
+    float frameTime = 1.0f / 60.0f;
 };
 
 const bool headlessRegistered = [] {

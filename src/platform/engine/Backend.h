@@ -21,6 +21,8 @@ struct AppOptions {
     int screenWidth = 0; ///< 0: the backend's default
     int screenHeight = 0;
     float dpi = 0;
+    /// Frames a second of the fixed frame time (headless and offscreen runs); 0: 60.
+    float fps = 0;
     std::string inputScript;
     std::string screenshot;
     std::string logLevel = "message";

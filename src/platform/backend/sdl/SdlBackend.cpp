@@ -148,6 +148,7 @@ bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
     engine.Get<InputSystem>().SetMousePresent(true);
     screenshotPath = options.screenshot;
     screenshotFrame = options.frames;
+    if (options.fps > 0) fixedFrameTime = 1.0f / options.fps;
     lastCounter = SDL_GetPerformanceCounter();
     const char* video = SDL_GetCurrentVideoDriver();
     Log::Debug("Window: {}x{} pixels, {} video, {} audio", engine.ScreenData().width,
@@ -291,7 +292,7 @@ bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
 }
 
 float SdlBackend::FrameDelta() {
-    if (offscreen) return 1.0f / 60.0f;
+    if (offscreen) return fixedFrameTime;
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta =
         static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -52,6 +52,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::uint64_t lastCounter = 0;
+    float fixedFrameTime = 1.0f / 60.0f; ///< the offscreen variant's frame time
     float dpi = 0;
     std::string screenshotPath;
     int screenshotFrame = -1;
