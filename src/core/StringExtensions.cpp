@@ -121,4 +121,13 @@ Platform::Color ColorExtensions::HexToColor(const std::string& hex) {
             static_cast<float>(channel[2]) / 255.0f, 1.0f};
 }
 
+std::unique_ptr<Platform::Texture2D> ColorExtensions::ToTexture2D(Platform::Color color, int width,
+                                                                  int height) {
+    if (width < 1 || height < 1) {
+        Platform::Log::Error("ColorExtensions.ToTexture2D: size {}x{} is not at least 1x1", width, height);
+        return nullptr;
+    }
+    return std::make_unique<Platform::Texture2D>(width, height, color);
+}
+
 } // namespace BrelkTools::Core::Extensions

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Texture2D.h"
 
 namespace NimbKit {
 
@@ -41,6 +43,9 @@ public:
     static Platform::Color WithAlpha(Platform::Color color, float alpha) {
         return {color.r, color.g, color.b, alpha};
     }
+    /// A `width` × `height` texture filled with `color`. A side below 1 logs one error and gives
+    /// null; one above 16384 is clamped.
+    static std::unique_ptr<Platform::Texture2D> ToTexture2D(Platform::Color color, int width, int height);
 };
 
 } // namespace BrelkTools::Core::Extensions

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/GameObjectExtensions.h"
 #include "physics/NimbEngine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -173,20 +174,8 @@ void Physics::FilterHit(int& count, RaycastHit& closest, std::span<RaycastHit> h
 bool Physics::CircularCast(const Vec3& center, const Vec3& axis, float radius, const Vec3& startDirection,
                            float angle, int rayNumber, RaycastHit& hit, LayerMask layerMask,
                            TriggerPolicy triggers) {
-    hit = RaycastHit{};
-    if (rayNumber <= 0) return false;
-    PhysicsWorld& world = PhysicsWorld::Current();
-    const Vec3 p0 = center + Math::SafeNormalize(startDirection) * radius;
-    Vec3 previous = p0;
-    for (int i = 1; i <= rayNumber; ++i) {
-        Vec3 next =
-            center + Math::AngleAxis(angle * static_cast<float>(i) / static_cast<float>(rayNumber), axis) *
-                         (p0 - center);
-        if (world.Linecast(previous, next, hit, layerMask, triggers)) return true;
-        previous = next;
-    }
-    hit = RaycastHit{};
-    return false;
+    return NimbKit::PhysicsExtensions::CircularCast(center, axis, radius, startDirection, angle, rayNumber,
+                                                    hit, layerMask, triggers);
 }
 
 std::pair<Vec3, Quat> Physics::MovementFromParent(const Transform& child, const Transform& parent,

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -331,11 +332,29 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Copying
 
-/// First pass of a copy: remembers where each field of the source lives.
+/// First pass of a copy: remembers where each field of the source lives. With `named`, also each
+/// field's name, type and assignment, for copies that match fields by name.
 class FieldCollector {
 public:
-    template <class F> void operator()(const char*, F& field) { fields.push_back(&field); }
+    struct Named {
+        const char* name;
+        const std::type_info* type;
+        void (*assign)(void* to, const void* from);
+    };
+    FieldCollector() = default;
+    explicit FieldCollector(bool withNames) : named(withNames) {}
+    template <class F> void operator()(const char* name, F& field) {
+        fields.push_back(&field);
+        if (named)
+            details.push_back(Named{name, &typeid(F), [](void* to, const void* from) {
+                                        *static_cast<F*>(to) = *static_cast<const F*>(from);
+                                    }});
+    }
     std::vector<const void*> fields;
+    std::vector<Named> details;
+
+private:
+    bool named = false;
 };
 
 /// Second pass: assigns each field of the destination from the collected source
