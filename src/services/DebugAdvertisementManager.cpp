@@ -12,6 +12,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
 #include "services/BrelkSDK.h"
 #include "services/DebugInterstitial.h"
@@ -26,8 +27,13 @@ void ApplyFile(DebugAdsSettings& settings, const std::string& path) {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    nlohmann::json root;
+    std::string error;
+    if (!Platform::ParseJson(text.str(), root, error, path)) {
+        Platform::Log::Error("Debug ads: {}; ignored", error);
+        return;
+    }
+    if (!root.is_object()) {
         Platform::Log::Error("Debug ads: {} is not a JSON object; ignored", path);
         return;
     }

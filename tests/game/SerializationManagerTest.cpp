@@ -95,6 +95,16 @@ TEST_F(SerializationManagerTest, LoadFromJsonMakesANewObjectOrNone) {
     EXPECT_EQ(log.Count(LogLevel::Error, "[Save] Error, fail to load file at " + path), 1);
 }
 
+TEST_F(SerializationManagerTest, ADeeplyNestedSaveIsRefusedWithOneLineNamingIt) {
+    std::string path = dataDir.File("p.save");
+    ASSERT_TRUE(Files::WriteAtomic(path, "{\"level\": 3, \"deep\": " + Testing::NestedArrays(100000) + "}"));
+    LogCapture log;
+    EXPECT_EQ(SerializationManager::LoadFromJson<PlayerProgress>(path), nullptr);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "[Save] Error, fail to load file at " + path), 1);
+    EXPECT_EQ(log.Count(path + ": JSON nested deeper than 256 levels"), 1);
+}
+
 TEST_F(SerializationManagerTest, DeleteFileRemovesAnExistingFile) {
     std::string path = dataDir.File("p.save");
     ASSERT_TRUE(SerializationManager::SaveToJson(AtLevel(1), path));

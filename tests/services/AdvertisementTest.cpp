@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/sdk/SdkServices.h"
@@ -334,6 +335,20 @@ TEST_F(AdvertisementTest, AnOverlayLeftOpenRefusesEveryLaterAdSoOnlyOneIsEverOnS
     Run(31);
     ads.ShowInterstitial(true, "AfterClose", nullptr);
     EXPECT_NE(Overlay(), nullptr);
+}
+
+TEST(DebugAdvertisementManagerTest, ADeeplyNestedSettingsFileIsRefusedWithOneLineNamingIt) {
+    Testing::TempDir dir;
+    const std::string path = dir.File(Brelk::Internal::DebugAds::DebugAdsSettings::overrideFileName);
+    ASSERT_TRUE(Platform::Files::WriteAtomic(path, R"({"fillRate": 0.25, "deep": )" +
+                                                       Testing::NestedArrays(100000) + "}"));
+    Platform::LogCapture log;
+    const auto settings =
+        Brelk::Internal::DebugAds::DebugAdsSettings::Load(Testing::RepoContent(), dir.Path());
+    EXPECT_EQ(settings.fillRate,
+              Brelk::Internal::DebugAds::DebugAdsSettings::Load(Testing::RepoContent(), "").fillRate);
+    EXPECT_EQ(log.CountLevel(Platform::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error, path + ": JSON nested deeper than 256 levels"), 1);
 }
 
 TEST(DebugAdvertisementManagerTest, TheSameSeedGivesTheSameAds) {

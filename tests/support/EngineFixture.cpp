@@ -19,6 +19,11 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path, ec);
 }
 
+std::string NestedArrays(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + "0" +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
 std::string RepoContent() {
     return std::string(GRAVIK_SOURCE_DIR) + "/content";
 }

@@ -49,6 +49,10 @@ protected:
     std::unique_ptr<Platform::Engine> engine;
 };
 
+/// JSON text of arrays nested `depth` deep around a 0 ("[[0]]" for 2), far past what any reader
+/// takes once `depth` is in the tens of thousands.
+std::string NestedArrays(int depth);
+
 /// The repository's content folder and the test content folder.
 std::string RepoContent();
 std::string TestContent();

@@ -20,7 +20,11 @@ Preferences::Preferences(std::string file) : path(std::move(file)) {
     }
     nlohmann::json j;
     std::string error;
-    if (!ParseJson(text, j, error, path) || !j.is_object()) {
+    if (!ParseJson(text, j, error, path)) {
+        Log::Error("Prefs: {}; starting with no preferences", error);
+        return;
+    }
+    if (!j.is_object()) {
         Log::Error("Prefs: {} is not a JSON object; starting with no preferences", path);
         return;
     }

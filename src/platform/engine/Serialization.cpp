@@ -130,10 +130,22 @@ std::string FloatProblem(const Json& j) {
 }
 
 bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file) {
+    // The parser keeps its own stack, but everything after it (copies, comparisons, dumps) recurses:
+    // the depth is measured as the text is read and a deep file stops the parse at once.
+    struct TooDeep {};
+    auto measure = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= maxJsonDepth)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        Json parsed = Json::parse(text.begin(), text.end());
+        Json parsed = Json::parse(text.begin(), text.end(), measure);
         out = std::move(parsed);
         return true;
+    } catch (const TooDeep&) {
+        error = std::string(file) + ": JSON nested deeper than " + std::to_string(maxJsonDepth) + " levels";
+        return false;
     } catch (const Json::parse_error& e) {
         // Line and column of the byte where parsing stopped.
         std::size_t pos = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());

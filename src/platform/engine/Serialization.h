@@ -448,9 +448,15 @@ template <PlainData T> std::string ToJsonString(const T& value) {
 [[nodiscard]] bool FromJsonString(std::string_view text, Object& target, std::string& error,
                                   std::string_view file = "<string>",
                                   const JsonReader::RefResolver& resolve = {});
+/// Deepest nesting of arrays and objects any file the game reads may hold. Real files stay under
+/// 20; copying, comparing or printing a value recurses once per level, so far deeper values would
+/// overflow the stack.
+inline constexpr int maxJsonDepth = 256;
 /// The one way into JSON text for every loader: parses `text` into `out` and never throws. False
-/// when the text is not JSON or holds a number no double can hold ("1e400"); `error` then reads
-/// "<file>:<line>:<column>: malformed JSON (...)" or "<file>: ..." and `out` is unchanged.
+/// when the text is not JSON, holds a number no double can hold ("1e400") or nests arrays and
+/// objects deeper than `maxJsonDepth` (refused while parsing, before anything walks the value);
+/// `error` then reads "<file>:<line>:<column>: malformed JSON (...)", "<file>: JSON nested deeper
+/// than 256 levels" or "<file>: ..." and `out` is unchanged.
 [[nodiscard]] bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file);
 /// Reads an already parsed object into `target`, all or nothing.
 [[nodiscard]] bool ReadObject(const Json& j, Object& target, std::string& error, std::string_view location,

@@ -24,7 +24,9 @@ bool InputScript::Parse(std::string_view text, InputScript& out, std::string& er
     nlohmann::json root;
     std::string parseError;
     if (!ParseJson(text, root, parseError, "")) {
-        error = "not valid JSON";
+        error = parseError.find("nested deeper") != std::string::npos
+                    ? "not valid JSON (nested deeper than " + std::to_string(maxJsonDepth) + " levels)"
+                    : "not valid JSON";
         return false;
     }
     if (!root.is_array()) {

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Serialization.h"
 
 namespace Platform::Sdk {
 
@@ -44,10 +45,10 @@ std::uint64_t LastSequence(const std::string& text) {
         std::size_t start = text.rfind('\n', end - 1);
         start = start == std::string::npos ? 0 : start + 1;
         if (end > start) {
-            const auto line =
-                nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(start),
-                                      text.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
-            if (line.is_object() && line.contains("seq") && line["seq"].is_number_unsigned())
+            nlohmann::json line;
+            std::string error;
+            if (ParseJson(std::string_view(text).substr(start, end - start), line, error, "") &&
+                line.is_object() && line.contains("seq") && line["seq"].is_number_unsigned())
                 return line["seq"].get<std::uint64_t>();
         }
         if (start == 0) break;

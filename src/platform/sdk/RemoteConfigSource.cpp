@@ -7,21 +7,27 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Serialization.h"
 
 namespace Platform::Sdk {
 
 namespace {
 
-/// The file's top-level object, or null when it is absent; `malformed` when it cannot be used.
-nlohmann::json ReadFile(const std::string& path, bool& malformed) {
-    malformed = false;
+/// The file's top-level object, or null when it is absent; `problem` says why when it cannot be used.
+nlohmann::json ReadFile(const std::string& path, std::string& problem) {
+    problem.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        malformed = true;
+    nlohmann::json root;
+    std::string error;
+    if (!ParseJson(text.str(), root, error, path)) {
+        problem = error;
+        return nullptr;
+    }
+    if (!root.is_object()) {
+        problem = path + " is not a JSON object";
         return nullptr;
     }
     return root;
@@ -36,8 +42,8 @@ std::string AsText(const nlohmann::json& value) {
 
 void RemoteConfigSource::Fetch(double now) {
     if (pending) return;
-    bool malformed = false;
-    const nlohmann::json root = ReadFile(path, malformed);
+    std::string problem;
+    const nlohmann::json root = ReadFile(path, problem);
     double delay = defaultDelay;
     failing = false;
     if (root.is_object()) {
@@ -71,11 +77,11 @@ void RemoteConfigSource::Tick(double now) {
 }
 
 void RemoteConfigSource::Complete() {
-    bool malformed = false;
-    const nlohmann::json root = ReadFile(path, malformed);
+    std::string problem;
+    const nlohmann::json root = ReadFile(path, problem);
     values.clear();
-    if (malformed) {
-        Log::Error("Remote config: {} is not a JSON object; no remote values", path);
+    if (!problem.empty()) {
+        Log::Error("Remote config: {}; no remote values", problem);
     } else if (root.is_object() && root.contains("values")) {
         if (root["values"].is_object()) {
             for (const auto& [key, value] : root["values"].items()) values[key] = AsText(value);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Files.h"
+#include "platform/input/InputScript.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -219,6 +221,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"time": 0, "key": "Home"}])", "entry 1 (/0/key): expected \"Back\""},
         BadScript{R"([{"time": 0, "key": "Back", "finger": 0}])",
                   "entry 1 (/0/finger): a \"key\" event has no finger, phase or place"}));
+
+TEST(InputScriptDepth, ADeeplyNestedScriptIsRefusedWithOneLineNamingTheFile) {
+    Testing::TempDir dir;
+    const std::string path = dir.File("deep.json");
+    ASSERT_TRUE(Files::WriteAtomic(path, "[" + Testing::NestedArrays(100000) + "]"));
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(path, script, error));
+    EXPECT_EQ(error, "'" + path + "': not valid JSON (nested deeper than 256 levels)");
+}
 
 TEST_F(InputSystemTest, BackKeyPressesCountInTheFrameAfterTheyAreFed) {
     In().FeedBackKey();

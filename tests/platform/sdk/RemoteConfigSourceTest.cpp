@@ -90,10 +90,25 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"TooSlow", R"({"values": {"TransiLevel": true}, "fetchDelay": 60})", 10.0f,
                                   false, "fetch failed or timed out", Platform::LogLevel::Warning},
                       FailureCase{"Malformed", R"({"values": {"TransiLevel": tru)", 0.5f, true,
-                                  "is not a JSON object", Platform::LogLevel::Error},
+                                  "malformed JSON", Platform::LogLevel::Error},
+                      FailureCase{"NotAnObject", R"(["TransiLevel"])", 0.5f, true, "is not a JSON object",
+                                  Platform::LogLevel::Error},
                       FailureCase{"ValuesNotAnObject", R"({"values": ["TransiLevel"]})", 0.5f, true,
                                   "must be an object", Platform::LogLevel::Error}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RemoteConfigSourceTest, ADeeplyNestedFileIsRefusedWithOneLineNamingIt) {
+    WriteFile(R"({"values": {"TransiLevel": true, "Deep": )" + Testing::NestedArrays(100000) + "}}");
+    Platform::LogCapture log;
+    RemoteConfigSource& source = StartFetch();
+    Step(30, 0.02f);
+    EXPECT_TRUE(source.IsReady());
+    EXPECT_FALSE(source.GetValueAsString("TransiLevel").has_value());
+    EXPECT_EQ(log.CountLevel(Platform::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error,
+                        std::string(RemoteConfigSource::fileName) + ": JSON nested deeper than 256 levels"),
+              1);
+}
 
 TEST_F(RemoteConfigSourceTest, ABadDelayIsReportedAndTheDefaultUsed) {
     Platform::LogCapture log;
