@@ -107,6 +107,10 @@ def background():
     root, menu, group, image = screen("Background", "Menus.Background", {}, [icon, splash, loading],
                                       panel=(0.12, 0.14, 0.24, 1), safe=False)
     image["raycastTarget"] = True  # the curtain swallows touches while it covers the game
+    # The curtain fades its own canvas group (the body's) with its icon animations: its show and
+    # hide must not fade that group too, or the manager's default fades fight them (the curtain
+    # see-through at the start, snapping back to opaque over the level when hidden).
+    menu.update({"transitionIn": "menus/Curtain.json", "transitionOut": "menus/Curtain.json"})
     menu.update({
         "iconRectTransform": icon_rect["id"], "backgroundCanvasGroup": group["id"],
         "autoSplashScreen": True, "iconSplashScreen": splash_rect_graphic["id"],
