@@ -173,8 +173,9 @@ void LevelSceneDefault::OnIntroUpdate() {
 void LevelSceneDefault::ContinueIntro() {
     if (State() != States::Intro) return;
     MenuManager* menus = Platform::FindObjectOfType<MenuManager>();
+    // A tap during the intro's show transition still takes it away once it is up.
     if (Menu* intro = menus ? menus->MenuList().IntroSimple() : nullptr)
-        if (intro->IsDisplayed()) intro->Hide();
+        if (intro->IsShownOrAlmost()) intro->HideOnceShown();
     SetState(States::Play);
 }
 

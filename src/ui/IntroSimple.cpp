@@ -37,11 +37,6 @@ void IntroSimple::OnTouchDown(const FingerTouch&) {
     }
 }
 
-void IntroSimple::OnDisable() {
-    Menu::OnDisable();
-    StopListening();
-}
-
 void IntroSimple::OnDestroy() {
     StopListening();
     Menu::OnDestroy();

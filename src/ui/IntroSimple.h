@@ -8,8 +8,9 @@
 namespace Menus {
 
 /// Tap to start: the first touch-down after a show calls the continue callback once. It listens
-/// to the touch manager only while shown: once per show however often it is shown, and no more
-/// once the touch came, the screen was switched off or destroyed.
+/// to the touch manager from each show (once, however often it is shown) until that first touch,
+/// hidden or not meanwhile: a screen hidden before any touch still continues on the next one.
+/// Only its destruction ends the listening early.
 class IntroSimple final : public BrelkTools::Menus::Menu {
     GRAVIK_OBJECT(IntroSimple, BrelkTools::Menus::Menu)
 
@@ -22,7 +23,6 @@ public:
     bool IsListening() const { return listening; }
 
     void OnShowStart() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     template <class V> void Reflect(V& v) { Menu::Reflect(v); }

@@ -120,7 +120,21 @@ void Menu::Finish(std::uint64_t token) {
         if (done.callback) done.callback();
         OnShowEnd();
         OnShowEndEvent.Invoke();
+        if (hidePending && state == States::Shown) {
+            hidePending = false;
+            Hide(std::move(pendingHideCallback));
+            pendingHideCallback = nullptr;
+        }
     }
+}
+
+void Menu::HideOnceShown(Callback callback) {
+    if (state == States::Show && running.active && !running.hide) {
+        hidePending = true;
+        pendingHideCallback = std::move(callback);
+        return;
+    }
+    Hide(std::move(callback));
 }
 
 void Menu::StopRunning() {
@@ -148,6 +162,8 @@ void Menu::OnDestroy() {
 void Menu::ShowImmediately(Callback callback, bool closeShownMenus) {
     if (closeShownMenus)
         if (MenuManager* manager = MenuManager::Instance()) manager->HideAllMenusImmediately();
+    hidePending = false;
+    pendingHideCallback = nullptr;
     StopRunning();
     state = States::Shown;
     GetGameObject().SetActive(true);
@@ -159,6 +175,8 @@ void Menu::ShowImmediately(Callback callback, bool closeShownMenus) {
 }
 
 void Menu::HideImmediately(Callback callback) {
+    hidePending = false;
+    pendingHideCallback = nullptr;
     StopRunning();
     state = States::Hidden;
     GetGameObject().SetActive(false);

@@ -52,6 +52,13 @@ public:
               bool autoBlock = true);
     void ShowImmediately(Callback callback = nullptr, bool closeShownMenus = false);
     void HideImmediately(Callback callback = nullptr);
+    /// Hide (default transition, auto-block) that a running show does not swallow: while the
+    /// state is Show the hide is kept and starts as soon as the show has ended (after its
+    /// OnShowEnd hook and event), with `callback` then; in any other state it is Hide(callback).
+    /// A later ShowImmediately or HideImmediately drops a kept hide (its callback is not run).
+    void HideOnceShown(Callback callback = nullptr);
+    /// A hide is kept for the end of the running show.
+    bool HidePending() const { return hidePending; }
 
     /// Called by the manager at registration: shows at once with showAtInit, else hides (state
     /// Hidden, object inactive).
@@ -107,6 +114,8 @@ private:
 
     States state = States::NotInit;
     Running running;
+    bool hidePending = false;
+    Callback pendingHideCallback;
     std::uint64_t nextToken = 0;
 };
 

@@ -46,12 +46,8 @@ void Tuto::OnTouchDown(const FingerTouch&) {
     Tuto* screen = this;
     if (auto* manager = BrelkTools::Menus::MenuManager::Instance())
         if (Tuto* listed = manager->MenuList().Tuto()) screen = listed;
-    screen->Hide();
-}
-
-void Tuto::OnDisable() {
-    Menu::OnDisable();
-    StopListening();
+    // A touch during the show transition still hides it once it is up.
+    screen->HideOnceShown();
 }
 
 void Tuto::OnDestroy() {

@@ -5,13 +5,16 @@
 
 namespace Menus {
 
-/// The steering tutorial: the first touch-down after a show hides it. It listens to the touch
-/// manager only while shown (once per show; not after it was switched off or destroyed).
+/// The steering tutorial: the first touch-down after a show hides it (once it is fully shown when
+/// the touch comes during its show). It listens to the touch manager from each show until that
+/// first touch, hidden or not meanwhile (a screen hidden before any touch still hears the next
+/// one, whose hide then finds it hidden); only its destruction ends the listening early.
 class Tuto final : public BrelkTools::Menus::Menu {
     GRAVIK_OBJECT(Tuto, BrelkTools::Menus::Menu)
 
 public:
-    /// Stops listening and hides the tutorial (the manager's Tuto, else this screen).
+    /// Stops listening and hides the tutorial (the manager's Tuto, else this screen), at once or
+    /// when its running show ends.
     void OnTouchDown(const BrelkTools::TouchInput::FingerTouch& finger);
     bool IsListening() const { return listening; }
 
@@ -19,7 +22,6 @@ public:
     void OnShowEnd() override;
     void OnHideStart() override;
     void OnHideEnd() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     template <class V> void Reflect(V& v) { Menu::Reflect(v); }

@@ -207,6 +207,55 @@ TEST_F(MenuManagerTest, RepeatedCallsTakeTheAlreadyPathsAtOnce) {
     EXPECT_EQ(b.State(), Menu::States::Shown) << "the running show still completes";
 }
 
+// Hide keeps its rule (a hide during a show takes the already-hidden path); HideOnceShown waits
+// for the show's end instead, then hides with the default transition; an immediate call drops it.
+TEST_F(MenuManagerTest, HideOnceShownDuringAShowHidesWhenTheShowEnds) {
+    BuildRoot();
+    RecordingMenu& a = AddScreen("A");
+    RecordingMenu& b = AddScreen("B");
+    auto& wait = Asset<Transitions::Wait>("Wait");
+    manager->transitionIn = &wait;
+    manager->transitionOut = &wait;
+    Wake();
+    Calls().clear();
+    LogCapture log;
+    a.Show(Note("shown"));
+    a.HideOnceShown(Note("hidden"));
+    EXPECT_TRUE(a.HidePending());
+    EXPECT_EQ(a.State(), Menu::States::Show);
+    Step(20);
+    EXPECT_EQ(a.State(), Menu::States::Hide) << "the show is over: the hide runs";
+    Step(20);
+    EXPECT_EQ(a.State(), Menu::States::Hidden);
+    EXPECT_FALSE(a.HidePending());
+    EXPECT_EQ(log.Count(LogLevel::Message, "The menu is already hidden"), 0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.OnShowStart", "A.ShowStartEvent", "shown", "A.OnShowEnd",
+                                                 "A.ShowEndEvent", "A.OnHideStart", "A.HideStartEvent",
+                                                 "hidden", "A.OnHideEnd", "A.HideEndEvent"}));
+    EXPECT_FALSE(manager->IsBlocked());
+
+    // Shown or hidden already: a plain Hide.
+    a.Show();
+    Step(20);
+    a.HideOnceShown();
+    EXPECT_EQ(a.State(), Menu::States::Hide);
+    Step(20);
+    Calls().clear();
+    a.HideOnceShown(Note("already"));
+    EXPECT_EQ(log.Count(LogLevel::Message, "The menu is already hidden"), 1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.OnHideStart", "A.HideStartEvent", "already",
+                                                 "A.OnHideEnd", "A.HideEndEvent"}));
+
+    // A ShowImmediately after it wins: the kept hide is dropped.
+    b.Show();
+    b.HideOnceShown(Note("dropped"));
+    b.ShowImmediately();
+    Calls().clear();
+    Step(20);
+    EXPECT_EQ(b.State(), Menu::States::Shown);
+    EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(MenuManagerTest, WithoutAnyTransitionShowIsImmediateAndNeverBlocks) {
     BuildRoot();
     RecordingMenu& a = AddScreen("A");

@@ -431,19 +431,24 @@ TEST_F(ScreensTest, IntroSimpleListensOnceHoweverOftenItIsShown) {
     EXPECT_EQ(continued, 1);
 }
 
-TEST_F(ScreensTest, AHiddenIntroSimpleNoLongerListens) {
+// Hidden before any touch, the intro keeps listening: the next touch-down anywhere continues, once.
+TEST_F(ScreensTest, AHiddenIntroSimpleListensUntilItsFirstTouch) {
     auto& intro = Screen<Menus::IntroSimple>("IntroSimple");
     Wake();
     int continued = 0;
     intro.SetContinueCallback([&] { ++continued; });
     intro.Show();
     intro.Hide();
-    EXPECT_FALSE(intro.IsListening());
-    Touch();
-    EXPECT_EQ(continued, 0);
-    intro.Show();
+    EXPECT_EQ(intro.State(), Menu::States::Hidden);
+    EXPECT_TRUE(intro.IsListening());
     Touch();
     EXPECT_EQ(continued, 1);
+    EXPECT_FALSE(intro.IsListening());
+    Touch();
+    EXPECT_EQ(continued, 1);
+    intro.Show();
+    Touch();
+    EXPECT_EQ(continued, 2);
 }
 
 TEST_F(ScreensTest, ADestroyedIntroSimpleNoLongerListens) {
@@ -468,9 +473,15 @@ TEST_F(ScreensTest, TheTutorialHidesOnTheFirstTouch) {
     Touch();
     EXPECT_EQ(tuto.State(), Menu::States::Hidden);
     EXPECT_FALSE(tuto.IsListening());
+    // Hidden before any touch, it still hears the next one; that touch's hide finds it hidden.
     tuto.Show();
     tuto.HideImmediately();
+    EXPECT_TRUE(tuto.IsListening());
+    LogCapture log;
+    Touch();
     EXPECT_FALSE(tuto.IsListening());
+    EXPECT_EQ(tuto.State(), Menu::States::Hidden);
+    EXPECT_EQ(log.Count("The menu is already hidden"), 1);
 }
 
 TEST_F(ScreensTest, TargetDestroyTutoIsAPlainScreen) {
