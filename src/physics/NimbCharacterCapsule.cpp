@@ -61,10 +61,9 @@ void NimbCharacterCapsule::SetCapsuleHeight(float height, float lerpTime) {
 }
 
 bool NimbCharacterCapsule::CheckCapsuleDimensions(float radius, float height) const {
-    const Transform& t = GetTransform();
-    // The character's own up: a tilted character grows along its own axis.
-    const Vec3 up = t.Up();
-    const Vec3 p = t.Position();
+    // Along world up, whatever the character's tilt: the collider grows from its feet upwards.
+    const Vec3 up(0, 1, 0);
+    const Vec3 p = GetTransform().Position();
     const float h = std::max(height, 2 * radius);
     return HasRoom(p + up * radius, p + up * (h - radius),
                    radius + Physics::CurrentSetting().collisionOffsetExtra);

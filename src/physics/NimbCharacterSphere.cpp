@@ -47,8 +47,7 @@ void NimbCharacterSphere::SetSphereDimensionsToDefault(float lerpTime) {
 }
 
 bool NimbCharacterSphere::CheckSphereDimensions(float radius) const {
-    const Transform& t = GetTransform();
-    const Vec3 centre = t.Position() + t.Up() * radius;
+    const Vec3 centre = GetTransform().Position() + Vec3(0, radius, 0);
     return HasRoom(centre, centre, radius + Physics::CurrentSetting().collisionOffsetExtra);
 }
 

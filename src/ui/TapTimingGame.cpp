@@ -51,8 +51,12 @@ void TapTimingGame::UpdateNeedle(float angle) {
         }
     if (bCurrentCase == currentCase) return;
     currentCase = bCurrentCase;
-    OnCaseChangeEvent.Invoke();
-    if (const Case* c = CaseAt(currentCase)) OnCaseChange.Invoke(*c);
+    const Case* entered = CaseAt(currentCase);
+    if (!entered) return;
+    // A copy: a listener may change the zones.
+    const Case zone = *entered;
+    OnCaseChangeEvent.Invoke(zone);
+    OnCaseChange.Invoke(zone);
 }
 
 void TapTimingGame::Stop(std::function<void(const Case*)> callback) {

@@ -60,8 +60,9 @@ public:
     Platform::Ref<Platform::RectTransform> arrowRectTransform;
     float duration = 1;
     std::vector<Case> cases;
-    /// Scene calls run without argument when the zone changes; code listeners get the zone.
-    Platform::SceneEvent<> OnCaseChangeEvent;
+    /// Raised with the zone the needle enters: scene calls (a method taking a Case, or none) and
+    /// code listeners alike.
+    Platform::SceneEvent<Case> OnCaseChangeEvent;
     Platform::Event<const Case&> OnCaseChange;
 
     template <class V> void Reflect(V& v) {

@@ -334,17 +334,29 @@ TEST_F(CapsuleTest, ItsOwnCollidersNeverBlockItsResize) {
     EXPECT_FLOAT_EQ(c.CapsuleRadius(), 0.6f);
 }
 
-TEST_F(CapsuleTest, TheRoomCheckRunsAlongTheCharactersOwnUp) {
+TEST_F(CapsuleTest, TheRoomCheckRunsAlongWorldUpWhateverTheTilt) {
     NimbCharacterCapsule& c = Capsule();
-    // Lying on its side: its up is world +X. A ceiling above it in world up is not in its way...
+    // Lying on its side: its own up is world +X. A ceiling above it in world up is in the way...
     c.GetTransform().SetRotation(Math::AngleAxis(-90, Vec3(0, 0, 1)));
-    BoxCollider& ceiling = Wall({0, 2, 0}, {1, 1, 1});
-    EXPECT_TRUE(c.CheckCapsuleDimensions(0.5f, 3));
-    // ...a wall along its own up is.
-    ceiling.GetGameObject().SetActive(false);
-    Wall({2.5f, 0, 0}, {1, 1, 1});
+    BoxCollider& ceiling = Wall({0, 2.5f, 0}, {1, 1, 1});
     EXPECT_FALSE(c.CheckCapsuleDimensions(0.5f, 3));
     EXPECT_TRUE(c.CheckCapsuleDimensions(0.5f, 1.9f));
+    // ...a wall along its own up is not.
+    ceiling.GetGameObject().SetActive(false);
+    Wall({2.5f, 0, 0}, {1, 1, 1});
+    EXPECT_TRUE(c.CheckCapsuleDimensions(0.5f, 3));
+}
+
+TEST_F(CharacterTest, ASphereChecksItsRoomAlongWorldUpToo) {
+    NimbCharacterSphere& c = Character<NimbCharacterSphere>();
+    auto& sphere = c.GetGameObject().AddComponent<SphereCollider>();
+    sphere.SetCenter({0, 0.5f, 0});
+    c.sphereCollider = &sphere;
+    Begin(c);
+    c.GetTransform().SetRotation(Math::AngleAxis(180, Vec3(0, 0, 1)));
+    Wall({0, 2.6f, 0}, {4, 1, 4}); // underside at 2.1
+    EXPECT_FALSE(c.CheckSphereDimensions(1.2f)) << "upside down, it still grows upwards";
+    EXPECT_TRUE(c.CheckSphereDimensions(0.9f));
 }
 
 TEST_F(CapsuleTest, ASizeThatIsNoSizeIsRefused) {

@@ -11,6 +11,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneEvent.h"
+#include "platform/engine/Serialization.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -20,6 +22,30 @@
 #include "support/EngineFixture.h"
 #include "ui/MenuManager.h"
 #include "ui/TapTimingGame.h"
+
+namespace UiTest {
+
+/// Takes the zones a gauge reports through its scene event (bound by name, as scene data does).
+class ZoneRecorder final : public Platform::Behaviour {
+    GRAVIK_OBJECT(ZoneRecorder, Platform::Behaviour)
+
+public:
+    template <class V> void Reflect(V& v) { Platform::Behaviour::Reflect(v); }
+    std::vector<int> multiplicators;
+    int calls = 0;
+};
+
+GRAVIK_REGISTER(ZoneRecorder, "UiTest.ZoneRecorder")
+
+namespace {
+const bool zoneMethods =
+    (Platform::SceneMethods::Register<ZoneRecorder, TapTimingGames::Case>(
+         "OnZone",
+         [](ZoneRecorder& r, const TapTimingGames::Case& c) { r.multiplicators.push_back(c.multiplicator); }),
+     Platform::SceneMethods::Register<ZoneRecorder>("Count", [](ZoneRecorder& r) { ++r.calls; }), true);
+} // namespace
+
+} // namespace UiTest
 
 using namespace Platform;
 using Menus::MiniGameFight;
@@ -135,6 +161,29 @@ TEST_F(MiniGameFightTest, TheSweepGoesToAndFroAndRaisesEachZoneChange) {
     EXPECT_EQ(changes[1], 5);
     EXPECT_EQ(changes[2], 1);
     EXPECT_FLOAT_EQ(*TapResult(), gauge->CurrentCase()->multiplicator == 5 ? 1.0f : 0.2f);
+}
+
+TEST_F(MiniGameFightTest, TheSceneEventCarriesTheZoneEntered) {
+    gauge->cases = {Zone(-30, 0, 1), Zone(0, 30, 5)};
+    auto& recorder = Make("Recorder").AddComponent<UiTest::ZoneRecorder>();
+    SceneCall withZone;
+    withZone.target = &recorder;
+    withZone.method = "OnZone";
+    SceneCall withNothing = withZone;
+    withNothing.method = "Count";
+    gauge->OnCaseChangeEvent.calls = {withZone, withNothing};
+    std::vector<int> fromCode;
+    gauge->OnCaseChangeEvent.Add([&](const Case& c) { fromCode.push_back(c.multiplicator); });
+    LogCapture log;
+    gauge->Play();
+    gauge->UpdateNeedle(-10);
+    gauge->UpdateNeedle(-5);
+    gauge->UpdateNeedle(10);
+    gauge->UpdateNeedle(45);
+    EXPECT_EQ(recorder.multiplicators, (std::vector<int>{1, 5})) << "once per zone entered, a gap keeps it";
+    EXPECT_EQ(recorder.calls, 2) << "a method taking nothing is called too";
+    EXPECT_EQ(fromCode, (std::vector<int>{1, 5}));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 TEST_F(MiniGameFightTest, OverlappingZonesTheEarlierWins) {

@@ -2,9 +2,14 @@
 
 #include <cassert>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/AnalyticsSink.h"
 
 namespace Platform::Sdk {
 
@@ -34,6 +39,40 @@ void HapticsDevice::Impact(ImpactStyle style) {
     head = (head + 1) % historySize;
     ++counts[static_cast<std::size_t>(index)];
     Log::Debug("[Haptics] {} impact", ToString(style));
+    if (sink) {
+        AnalyticsRecord record;
+        record.service = "haptics";
+        record.data = nlohmann::ordered_json::object();
+        record.data["kind"] = ToString(style);
+        record.data["time"] = pulse.time;
+        record.data["frame"] = pulse.frame;
+        sink->Write(std::move(record));
+    }
+#ifdef __EMSCRIPTEN__
+    // Phones whose browser has no vibration interface (or forbids it) simply stay still.
+    EM_ASM(
+        {
+            if (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") {
+                try {
+                    navigator.vibrate($0);
+                } catch (e) {
+                }
+            }
+        },
+        VibrationMilliseconds(style));
+#endif
+}
+
+int HapticsDevice::VibrationMilliseconds(ImpactStyle style) {
+    switch (style) {
+    case ImpactStyle::Light:
+        return 10;
+    case ImpactStyle::Medium:
+        return 20;
+    case ImpactStyle::Heavy:
+        return 40;
+    }
+    return 0;
 }
 
 int HapticsDevice::RecentCount() const {

@@ -12,9 +12,11 @@ std::string DataFile(const Engine& engine, const char* name) {
 } // namespace
 
 SdkServices::SdkServices(Engine& engine)
-    : sink(std::make_unique<FileAnalyticsSink>(DataFile(engine, analyticsFileName))), gameAnalytics(*sink),
-      attribution(*sink), social(*sink), clock(engine.TimeData()),
+    : sink(std::make_unique<FileAnalyticsSink>(DataFile(engine, analyticsFileName))),
+      hapticsSink(std::make_unique<FileAnalyticsSink>(DataFile(engine, hapticsFileName))),
+      gameAnalytics(*sink), attribution(*sink), social(*sink), clock(engine.TimeData()),
       remoteConfig(DataFile(engine, RemoteConfigSource::fileName)) {
+    haptics.SetSink(hapticsSink.get());
     const TimeState* time = &engine.TimeData();
     gameAnalytics.SetRemoteConfig(remoteConfig, *time);
     remoteConfigTick = engine.AddHook(EngineStage::Input, HookOrder::InputTouches - 100,
@@ -37,6 +39,14 @@ RecordingAnalyticsSink& SdkServices::UseRecordingSink() {
     auto recording = std::make_unique<RecordingAnalyticsSink>();
     RecordingAnalyticsSink& ref = *recording;
     SetAnalyticsSink(std::move(recording));
+    return ref;
+}
+
+RecordingAnalyticsSink& SdkServices::UseRecordingHapticsSink() {
+    auto recording = std::make_unique<RecordingAnalyticsSink>();
+    RecordingAnalyticsSink& ref = *recording;
+    hapticsSink = std::move(recording);
+    haptics.SetSink(hapticsSink.get());
     return ref;
 }
 

@@ -16,10 +16,13 @@ namespace Platform::Sdk {
 /// The per-engine home of the outside-service stand-ins (a fresh engine is a fresh app). The
 /// analytics sink is, unless a test swaps it, a FileAnalyticsSink on "analytics.jsonl" in the
 /// engine's data folder (opened on the first event). The game-analytics, attribution and social
-/// stand-ins share that sink; the wall clock is the calendar every service reads.
+/// stand-ins share that sink; the haptics stand-in writes to "haptics.jsonl" beside it; the wall
+/// clock is the calendar every service reads.
 class SdkServices final : public EngineSubsystem {
 public:
     static constexpr const char* analyticsFileName = "analytics.jsonl";
+    /// Where the haptics stand-in writes its pulses.
+    static constexpr const char* hapticsFileName = "haptics.jsonl";
 
     explicit SdkServices(Engine& engine);
     /// The current engine's services (asserts that an engine runs).
@@ -37,9 +40,12 @@ public:
     void SetAnalyticsSink(std::unique_ptr<IAnalyticsSink> value);
     /// Replaces the sink with a recording one and returns it (tests).
     RecordingAnalyticsSink& UseRecordingSink();
+    /// Replaces the haptics pulses' file with a recording sink and returns it (tests).
+    RecordingAnalyticsSink& UseRecordingHapticsSink();
 
 private:
     std::unique_ptr<IAnalyticsSink> sink;
+    std::unique_ptr<IAnalyticsSink> hapticsSink;
     GameAnalyticsSdk gameAnalytics;
     AttributionSdk attribution;
     SocialSdk social;

@@ -1,8 +1,14 @@
 #include "platform/sdk/HapticsDevice.h"
 
-#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/sdk/SdkServices.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -43,6 +49,52 @@ TEST_F(HapticsDeviceTest, HistoryKeepsTheNewestPulses) {
     device.Clear();
     EXPECT_EQ(device.Count(), 0u);
     EXPECT_EQ(device.RecentCount(), 0);
+}
+
+TEST_F(HapticsDeviceTest, TheEnginesPulsesGoToHapticsJsonlInTheDataFolder) {
+    HapticsDevice& device = SdkServices::Current().Haptics();
+    Step(6);
+    device.Impact(ImpactStyle::Medium);
+    Step(30);
+    device.Impact(ImpactStyle::Light);
+    std::string text;
+    ASSERT_TRUE(Files::ReadText(dataDir.File(SdkServices::hapticsFileName), text));
+    std::vector<nlohmann::json> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "every line is complete";
+        lines.push_back(nlohmann::json::parse(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["seq"], 1);
+    EXPECT_EQ(lines[0]["service"], "haptics");
+    EXPECT_EQ(lines[0]["kind"], "medium");
+    EXPECT_NEAR(lines[0]["time"].get<double>(), 0.1, 1e-6);
+    EXPECT_EQ(lines[0]["frame"], 6);
+    EXPECT_EQ(lines[1]["seq"], 2);
+    EXPECT_EQ(lines[1]["kind"], "light");
+    EXPECT_NEAR(lines[1]["time"].get<double>(), 0.6, 1e-6);
+    EXPECT_FALSE(Files::Exists(dataDir.File(SdkServices::analyticsFileName))) << "a file of its own";
+}
+
+TEST_F(HapticsDeviceTest, ARecordingSinkTakesThePulsesInsteadOfTheFile) {
+    RecordingAnalyticsSink& recording = SdkServices::Current().UseRecordingHapticsSink();
+    SdkServices::Current().Haptics().Impact(ImpactStyle::Heavy);
+    ASSERT_EQ(recording.Records().size(), 1u);
+    EXPECT_EQ(recording.Records()[0].data["kind"], "heavy");
+    EXPECT_FALSE(Files::Exists(dataDir.File(SdkServices::hapticsFileName)));
+    HapticsDevice alone;
+    alone.Impact(ImpactStyle::Light);
+    EXPECT_EQ(recording.Records().size(), 1u) << "a device of its own writes nowhere";
+}
+
+TEST_F(HapticsDeviceTest, TheBrowserVibratesLongerForStrongerPulses) {
+    EXPECT_LT(HapticsDevice::VibrationMilliseconds(ImpactStyle::Light),
+              HapticsDevice::VibrationMilliseconds(ImpactStyle::Medium));
+    EXPECT_LT(HapticsDevice::VibrationMilliseconds(ImpactStyle::Medium),
+              HapticsDevice::VibrationMilliseconds(ImpactStyle::Heavy));
+    EXPECT_GT(HapticsDevice::VibrationMilliseconds(ImpactStyle::Light), 0);
 }
 
 } // namespace
