@@ -38,7 +38,9 @@ void GameObject::SetLayer(int value) {
         Log::Error("GameObject.SetLayer: layer {} of '{}' is outside 0..31", value, Name());
         return;
     }
+    if (layer == value) return;
     layer = value;
+    transform->TellLayerChanged();
 }
 
 void GameObject::SetActive(bool value) {

@@ -286,6 +286,10 @@ void Transform::RemoveWatcher(TransformWatcher* watcher) {
     watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
 }
 
+void Transform::TellLayerChanged() {
+    for (TransformWatcher* w : watchers) w->OnLayerChanged(*this);
+}
+
 void Transform::Invalidate() {
     ++version;
     dirty = true;

@@ -13,6 +13,8 @@ namespace Platform {
 class TransformWatcher {
 public:
     virtual void OnTransformChanged(Transform& transform) = 0;
+    /// The transform's object moved to another layer (those that file objects by layer care).
+    virtual void OnLayerChanged(Transform&) {}
 
 protected:
     ~TransformWatcher() = default;
@@ -100,6 +102,7 @@ private:
     friend class Engine;
     friend class ObjectBuilder;
     void Invalidate();
+    void TellLayerChanged();
     void UpdateWorld() const;
     void Detach();
     void AttachTo(Transform* newParent, int index);

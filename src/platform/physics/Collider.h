@@ -77,6 +77,7 @@ private:
 
     Rigidbody* body = nullptr;
     int childIndex = -1;
+    int gridId = -1;              ///< its place in the world's query grid
     std::uint64_t worldOrder = 0; ///< when it entered the world, for result order
     std::uint64_t queryMark = 0;  ///< the last query that saw it (duplicate and start-overlap checks)
     std::unique_ptr<btCollisionShape> shape;

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BulletShapes.h"
+#include "platform/physics/ColliderGrid.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/RigidbodyMotionState.h"
@@ -32,11 +33,6 @@ GameObject* OwnerOf(const btCollisionObject* o) {
     default:
         return nullptr;
     }
-}
-
-bool LayerAllowed(const btBroadphaseProxy* proxy, LayerMask mask) {
-    GameObject* go = OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return go && mask.Contains(go->Layer());
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(ColliderShape::Kind kind) {
@@ -159,17 +155,20 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
 
+    // Every collider in the world, for the queries. Bullet holds only what its dynamics needs:
+    // the bodies, and once a body has been in the world the static colliders that are not
+    // triggers (a body may rest on them or hit them). Triggers and, while no body was ever
+    // added, every static collider stay out of it, so moving them costs no pair search.
+    ColliderGrid grid;
+    bool staticsInBullet = false;
+
     std::vector<Collider*> dirtyColliders;
     std::vector<Rigidbody*> dirtyBodies;
     std::vector<Rigidbody*> bodies; ///< in the Bullet world
 
-    std::vector<Collider*> startOverlaps;
-    std::vector<const btCollisionObject*> candidates;
-    std::uint64_t mark = 0; ///< stamps the colliders a query has seen
+    std::uint64_t mark = 0; ///< stamps the colliders an overlap query has reported
 
     Impl() {
-        startOverlaps.reserve(64);
-        candidates.reserve(256);
         dirtyColliders.reserve(256);
         dirtyBodies.reserve(64);
     }
@@ -180,8 +179,8 @@ struct PhysicsWorld::Impl {
     // The broadphase bounds of a static: its shape's, grown by the contact margin as Bullet's own
     // bounds are, and by a sub-millimetre amount of its own on the upper sides. Bullet's tree
     // inserts leaves with equal bounds always down the same side, so colliders stacked at one spot
-    // would make it a chain (every insertion and query there linear in the stack); the small
-    // difference lets it branch. The exact tests behind the bounds are unaffected.
+    // would make it a chain (every insertion there linear in the stack); the small difference lets
+    // it branch.
     static void StaticBounds(const btCollisionObject& o, std::uint64_t order, btVector3& lo, btVector3& hi) {
         o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
         const btScalar m = gContactBreakingThreshold;
@@ -222,132 +221,66 @@ struct PhysicsWorld::Impl {
         o.setBroadphaseHandle(nullptr);
     }
 
-    // Filters shared by every query.
+    // Filters shared by every query (the grid has already picked the layers).
     struct Query {
         LayerMask mask;
         bool triggers = true;
-        bool Accept(const Collider* c) const {
-            return c && (triggers || !c->IsTrigger()) && mask.Contains(c->GetGameObject().Layer());
-        }
+        bool Accept(const Collider* c) const { return c && (triggers || !c->IsTrigger()); }
     };
 
-    // Colliders overlapping `probe`, into `sink`: broadphase bounds, then the exact shapes.
+    // Colliders overlapping `probe`, into `sink`: the grid's bounds, then the exact shapes.
     void Overlaps(const ColliderShape& probe, const Query& q, ColliderSink& sink) {
         sink.mark = ++mark;
-        Bounds b = probe.GetBounds();
-        Candidates(b.Min(), b.Max(), q);
-        ForEachCandidate([&](Collider* c) {
+        const Bounds b = probe.GetBounds();
+        grid.ForEachInBox(q.mask.value, b.Min(), b.Max(), [&](const ColliderGrid::Entry& e) {
             Vec3 dir;
             float dist;
-            if (q.Accept(c) && ShapesPenetrate(probe, c->WorldShape(), dir, dist)) sink.Add(*c);
+            if (q.Accept(e.collider) && ShapesPenetrate(probe, e.shape, dir, dist)) sink.Add(*e.collider);
         });
         sink.Finish();
     }
 
-    // Objects whose bounds meet the box from `lo` to `hi`, on the query's layers.
-    void Candidates(const Vec3& lo, const Vec3& hi, const Query& q) {
-        struct Callback final : btBroadphaseAabbCallback {
-            const Query* q;
-            std::vector<const btCollisionObject*>* out;
-            bool process(const btBroadphaseProxy* proxy) override {
-                if (LayerAllowed(proxy, q->mask))
-                    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-                return true;
-            }
-        } cb;
-        cb.q = &q;
-        cb.out = &candidates;
-        candidates.clear();
-        broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
-    }
-
-    // Within this reach the box around a cast holds few candidates; beyond it Bullet's walk of its
-    // tree along the cast culls better.
-    static constexpr float boxCullReach = 32;
-
-    // Objects whose bounds meet the path of a probe of half size `reach` moving from `from` along
-    // `dir` for `length`.
-    void CastCandidates(const Vec3& from, const Vec3& dir, float length, const Vec3& reach, const Query& q) {
-        const Vec3 to = from + dir * length;
-        if (length + 2 * std::max({reach.x, reach.y, reach.z}) <= boxCullReach) {
-            Candidates(glm::min(from, to) - reach, glm::max(from, to) + reach, q);
-            return;
-        }
-        struct Callback final : btBroadphaseRayCallback {
-            const Query* q;
-            std::vector<const btCollisionObject*>* out;
-            bool process(const btBroadphaseProxy* proxy) override {
-                if (LayerAllowed(proxy, q->mask))
-                    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-                return true;
-            }
-        } cb;
-        cb.q = &q;
-        cb.out = &candidates;
-        for (int i = 0; i < 3; ++i) {
-            cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
-        }
-        cb.m_lambda_max = length;
-        candidates.clear();
-        broadphase.rayTest(ToBt(from), ToBt(to), cb, ToBt(-reach), ToBt(reach));
-    }
-
-    template <class F> void ForEachCandidate(F&& fn) {
-        for (const btCollisionObject* o : candidates) {
-            if (o->getUserIndex() == StandaloneCollider)
-                fn(static_cast<Collider*>(o->getUserPointer()));
-            else if (o->getUserIndex() == BodyObject)
-                for (Collider* c : static_cast<Rigidbody*>(o->getUserPointer())->Colliders()) fn(c);
-        }
-    }
-
-    // Bullet only culls; every hit is the exact closed form, at any length. A ray (`ray`) skips
-    // the colliders containing its origin; a sweep those it overlaps at its start (marked).
-    void CastShapes(const ColliderShape& probe, const Vec3& dir, float length, const Query& q, HitSink& sink,
-                    bool ray) {
-        const Vec3 from = probe.position;
-        CastCandidates(from, dir, length, probe.GetBounds().extents, q);
-        ForEachCandidate([&](Collider* c) {
-            if (!q.Accept(c)) return;
-            ColliderShape shape = c->WorldShape();
-            if (ray ? shape.Contains(from) : c->QueryMark() == mark) return;
-            RaycastHit h;
-            if (!SweepShape(probe, dir, length, shape, h.distance, h.point, h.normal)) return;
-            if (ray) h.point = from + dir * h.distance;
-            h.collider = c;
-            sink.Add(h, *c);
-        });
-        sink.Finish();
-    }
-
+    // One walk of the grid along the path. Every hit is the exact closed form, at any length.
+    // What the sweep starts inside is reported at distance 0, not swept against.
     void Sweep(const ColliderShape& probe, const Vec3& dir, float length, const Query& q, HitSink& sink) {
         const Vec3 centre = probe.position;
-        // What the sweep starts inside is reported at distance 0, not swept against.
-        startOverlaps.clear();
-        ColliderSink start;
-        start.all = &startOverlaps;
-        Overlaps(probe, q, start);
-        for (Collider* c : startOverlaps) {
-            RaycastHit h;
-            h.distance = 0;
-            h.point = c->ClosestPoint(centre);
-            h.normal = dir == Vec3(0) ? Vec3(0, 1, 0) : -dir;
-            h.collider = c;
-            sink.Add(h, *c);
-        }
-        if (length <= 0) {
-            sink.Finish();
-            return;
-        }
-        CastShapes(probe, dir, length, q, sink, false);
+        const Vec3 startNormal = dir == Vec3(0) ? Vec3(0, 1, 0) : -dir;
+        grid.ForEachAlong(q.mask.value, centre, dir, length, probe.GetBounds().extents,
+                          [&](const ColliderGrid::Entry& e) {
+                              Collider* c = e.collider;
+                              if (!q.Accept(c)) return;
+                              RaycastHit h;
+                              Vec3 away;
+                              float depth;
+                              if (ShapesPenetrate(probe, e.shape, away, depth)) {
+                                  h.distance = 0;
+                                  h.point = e.shape.ClosestPoint(centre);
+                                  h.normal = startNormal;
+                              } else if (length <= 0 || !SweepShape(probe, dir, length, e.shape, h.distance,
+                                                                    h.point, h.normal)) {
+                                  return;
+                              }
+                              h.collider = c;
+                              sink.Add(h, *c);
+                          });
+        sink.Finish();
     }
 
+    // A ray skips the colliders containing its origin.
     void Ray(const Vec3& origin, const Vec3& dir, float length, const Query& q, HitSink& sink) {
         if (length <= 0) return;
         ColliderShape point;
         point.position = origin;
-        CastShapes(point, dir, length, q, sink, true);
+        grid.ForEachAlong(q.mask.value, origin, dir, length, Vec3(0), [&](const ColliderGrid::Entry& e) {
+            Collider* c = e.collider;
+            if (!q.Accept(c) || e.shape.Contains(origin)) return;
+            RaycastHit h;
+            if (!SweepShape(point, dir, length, e.shape, h.distance, h.point, h.normal)) return;
+            h.point = origin + dir * h.distance;
+            h.collider = c;
+            sink.Add(h, *c);
+        });
+        sink.Finish();
     }
 };
 
@@ -441,6 +374,7 @@ void PhysicsWorld::Add(Collider& c) {
         AttachToBody(c, *body);
     else
         AddStandalone(c);
+    c.gridId = impl->grid.Insert(c, c.WorldShape(), c.GetGameObject().Layer());
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -449,6 +383,8 @@ void PhysicsWorld::Remove(Collider& c) {
         DetachFromBody(c);
     else
         RemoveStandalone(c);
+    if (c.gridId >= 0) impl->grid.Remove(c.gridId);
+    c.gridId = -1;
     if (c.dirty) std::erase(impl->dirtyColliders, &c);
     c.dirty = false;
     c.world = nullptr;
@@ -456,6 +392,7 @@ void PhysicsWorld::Remove(Collider& c) {
 }
 
 void PhysicsWorld::AddStandalone(Collider& c) {
+    if (!impl->staticsInBullet || c.IsTrigger()) return;
     if (!c.object) {
         c.object = std::make_unique<btCollisionObject>();
         c.object->setUserIndex(StandaloneCollider);
@@ -470,7 +407,6 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     ColliderShape s = c.WorldShape();
     c.object->setWorldTransform(ToBt(s.position, s.rotation));
     impl->AddStatic(*c.object, c.worldOrder);
-    ++addsSinceOptimize;
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
@@ -506,6 +442,13 @@ void PhysicsWorld::RefreshBody(Rigidbody& b) {
         impl->world.removeRigidBody(b.rigid.get());
         b.added = false;
         std::erase(impl->bodies, &b);
+    }
+    if (want && !impl->staticsInBullet) {
+        // The first body: from now on Bullet holds the statics it may meet.
+        impl->staticsInBullet = true;
+        impl->grid.ForEach([&](const ColliderGrid::Entry& e) {
+            if (!e.collider->body) AddStandalone(*e.collider);
+        });
     }
     if (want) {
         b.ApplySettings();
@@ -560,6 +503,11 @@ void PhysicsWorld::MarkDirty(Collider& c) {
     impl->dirtyColliders.push_back(&c);
 }
 
+void PhysicsWorld::LayerChanged(Collider& c) {
+    if (c.world != this || c.gridId < 0) return;
+    impl->grid.Update(c.gridId, impl->grid.Get(c.gridId).shape, c.GetGameObject().Layer());
+}
+
 void PhysicsWorld::MarkDirty(Rigidbody& b) {
     if (b.dirty || writingBack || !b.world) return;
     b.dirty = true;
@@ -567,24 +515,19 @@ void PhysicsWorld::MarkDirty(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    // After a burst of additions (a scene load), rebuild the broadphase trees once so that
-    // queries stay logarithmic before any step has tidied them.
-    if (addsSinceOptimize > 64) {
-        impl->broadphase.optimize();
-        addsSinceOptimize = 0;
-    }
     for (Collider* c : impl->dirtyColliders) {
         c->dirty = false;
         ColliderShape local = c->LocalShape(c->GetTransform().LossyScale());
         Detail::SetShape(*c->shape, local);
+        const ColliderShape s = c->WorldShape();
+        impl->grid.Update(c->gridId, s, c->GetGameObject().Layer());
         if (c->body) {
             c->body->compound->updateChildTransform(c->childIndex, ToBt(local.position, local.rotation),
                                                     true);
             MarkDirty(*c->body);
-        } else {
-            ColliderShape s = c->WorldShape();
+        } else if (c->object && c->object->getBroadphaseHandle()) {
             c->object->setWorldTransform(ToBt(s.position, s.rotation));
-            if (c->object->getBroadphaseHandle()) impl->MoveStatic(*c->object, c->worldOrder);
+            impl->MoveStatic(*c->object, c->worldOrder);
         }
     }
     impl->dirtyColliders.clear();
@@ -610,7 +553,7 @@ void PhysicsWorld::Step(float deltaTime) {
     SyncTransforms();
     if (impl->bodies.empty() || !(deltaTime > 0)) {
         // No simulation, but the broadphase still settles resting colliders into its static tree.
-        impl->broadphase.calculateOverlappingPairs(&impl->dispatcher);
+        if (impl->staticsInBullet) impl->broadphase.calculateOverlappingPairs(&impl->dispatcher);
         return;
     }
     impl->world.stepSimulation(deltaTime, 0, deltaTime);
@@ -623,6 +566,8 @@ void PhysicsWorld::WriteBackBodies() {
         if (b->isKinematic || !b->rigid->isActive()) continue;
         const btTransform& t = b->rigid->getWorldTransform();
         b->GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+        for (Collider* c : b->colliders)
+            impl->grid.Update(c->gridId, c->WorldShape(), c->GetGameObject().Layer());
     }
     writingBack = false;
 }

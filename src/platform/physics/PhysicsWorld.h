@@ -52,7 +52,8 @@ struct RaycastHit {
 /// - All-hits results, and hits written into a buffer, are ordered nearest first; equal distances
 ///   keep the order in which the colliders entered the world. A buffer smaller than the hits
 ///   receives the nearest ones; the return value is the number written.
-/// - Every hit is exact (closed forms for every shape pair, at every length); Bullet only culls.
+/// - Every hit is exact (closed forms for every shape pair, at every length); a grid per layer
+///   culls, and a sweep walks it once.
 /// - Nothing is allocated by the buffer forms and the single-hit forms once warmed up.
 class PhysicsWorld final : public EngineSubsystem {
 public:
@@ -167,6 +168,8 @@ public:
     void Add(Collider& c);
     void Remove(Collider& c);
     void MarkDirty(Collider& c);
+    /// The collider's object moved to another layer.
+    void LayerChanged(Collider& c);
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
     void MarkDirty(Rigidbody& b);
@@ -195,7 +198,6 @@ private:
     Vec3 gravity{0, -9.81f, 0};
     std::uint32_t ignoreMatrix[32] = {};
     int colliderCount = 0;
-    int addsSinceOptimize = 0;
     std::uint64_t nextOrder = 1;
     bool writingBack = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorldMember.h"
 
+#include <type_traits>
+
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -9,6 +11,12 @@ namespace Platform {
 
 template <class Owner> void PhysicsWorldMember<Owner>::OnTransformChanged(Transform&) {
     MarkWorldDirty();
+}
+
+template <class Owner> void PhysicsWorldMember<Owner>::OnLayerChanged(Transform&) {
+    // Queries find colliders by layer; a body's layer is read live where it matters.
+    if constexpr (std::is_same_v<Owner, Collider>)
+        if (world) world->LayerChanged(Self());
 }
 
 template <class Owner> void PhysicsWorldMember<Owner>::JoinWorld() {

@@ -16,6 +16,7 @@ public:
     bool InWorld() const { return world != nullptr; }
 
     void OnTransformChanged(Transform& transform) override;
+    void OnLayerChanged(Transform& transform) override;
 
 protected:
     PhysicsWorldMember() = default;
