@@ -68,7 +68,15 @@ const bool sceneMethods = [] {
     SceneMethods::Register<MiniGameFight>("SetModeDash",
                                           [](MiniGameFight& m) { m.SetMode(MiniGameFight::Modes::Dash); });
     SceneMethods::Register<MiniGameFight>("TapOnTapTimingGame", [](MiniGameFight& m) {
-        m.TapOnTapTimingGame([](float result) { Log::Message("Fight gauge stopped: {:.2f}", result); });
+        Ref<TapTimingGames::TapTimingGame> game = m.tapTimingGame;
+        m.TapOnTapTimingGame([game](float result) {
+            // The multiplier the player sees on the zone, then the result handed on.
+            const Case* zone = game ? game->CurrentCase() : nullptr;
+            if (zone)
+                Log::Message("Fight gauge stopped on x{} ({:.2f})", zone->multiplicator, result);
+            else
+                Log::Message("Fight gauge stopped outside the zones ({:.2f})", result);
+        });
     });
     return true;
 }();

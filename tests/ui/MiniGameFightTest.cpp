@@ -15,6 +15,7 @@
 #include "platform/engine/Serialization.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -334,8 +335,28 @@ TEST_F(FightDemoTest, ATapStopsTheSweepingGaugeAndReportsItsZone) {
     EXPECT_FALSE(game->IsPlaying());
     const Case* zone = game->CurrentCase();
     ASSERT_NE(zone, nullptr);
-    const std::string expected = fmt::format("Fight gauge stopped: {:.2f}", zone->multiplicator / 5.0f);
+    // The log names the multiplier the zone shows, then the result handed on.
+    const std::string expected =
+        fmt::format("Fight gauge stopped on x{} ({:.2f})", zone->multiplicator, zone->multiplicator / 5.0f);
     EXPECT_EQ(log.Count(LogLevel::Message, expected), 1) << expected;
+
+    // The stopped zone's circle bursts: it grows and fades away as it grows, and is gone after.
+    const Graphic* circle = zone->circle.Get();
+    ASSERT_NE(circle, nullptr);
+    std::vector<CanvasDrawItem> items;
+    auto drawnAlpha = [&] {
+        GetEngine().Get<CanvasSystem>().BuildDrawList(items);
+        for (const CanvasDrawItem& item : items)
+            if (item.graphic == circle) return item.fillColor.a;
+        return 0.0f;
+    };
+    const float start = drawnAlpha();
+    Step(8);
+    const float mid = drawnAlpha();
+    EXPECT_GT(start, mid) << "the burst does not fade";
+    EXPECT_GT(mid, 0.0f);
+    Step(20);
+    EXPECT_EQ(drawnAlpha(), 0.0f) << "the grown circle stays on screen";
 }
 
 } // namespace

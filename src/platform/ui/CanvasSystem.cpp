@@ -410,7 +410,8 @@ void CanvasSystem::DrawTree(RectTransform& rt, float alpha, bool isRoot, int sor
             item.shape = shape->Kind();
             item.fill = shape->Filled();
             item.outline = shape->Outlined();
-            Color tint = g->Tint();
+            // The graphic's colour tints a shape as it tints an image: a fade of it shows.
+            Color tint = g->GetColor() * g->Tint();
             item.fillColor = shape->FillColor() * tint;
             item.fillColor.a *= alpha;
             item.outlineColor = shape->OutlineColor() * tint;
