@@ -26,12 +26,16 @@ void BackKeyPause::Pause() {
 }
 
 void BackKeyPause::Resume() {
-    if (!paused) return;
+    if (Unpause()) Platform::Log::Message("Resumed");
+}
+
+bool BackKeyPause::Unpause() {
+    if (!paused) return false;
     paused = false;
     Platform::Time::SetTimeScale(timeScaleBefore);
     Platform::AudioListener::SetPause(false);
     if (Platform::GameObject* o = overlay.Get()) o->SetActive(false);
-    Platform::Log::Message("Resumed");
+    return true;
 }
 
 void BackKeyPause::Leave() {
@@ -60,8 +64,9 @@ void BackKeyPause::Update() {
 }
 
 void BackKeyPause::OnDisable() {
-    // The game never stays frozen behind a pause nobody can lift.
-    Resume();
+    // The game never stays frozen behind a pause nobody can lift. Quietly: this is no player going
+    // on (the game is being left, or the pause switched off), so nothing says "Resumed".
+    Unpause();
 }
 
 } // namespace Gravik::Games

@@ -24,6 +24,7 @@ public:
 
     bool Paused() const { return paused; }
     void Pause();
+    /// Lifts the pause and logs "Resumed" (nothing when not paused).
     void Resume();
     /// Quits the application (from pause or not).
     void Leave();
@@ -33,6 +34,8 @@ public:
     void OnDisable() override;
 
 private:
+    /// Lifts the pause without a word; false when there was none.
+    bool Unpause();
     bool paused = false;
     float timeScaleBefore = 1;
 };
