@@ -35,7 +35,9 @@ def scene():
                         {"type": "Platform.CameraBrain", "id": 9, "defaultBlend": {"style": 1, "time": 0.5}},
                         {"type": "BrelkTools.CameraManager.CameraManager", "camera": 8, "brain": 9,
                          "defaultTransition": "cameras/DefaultTransition.json"},
-                        {"type": "Platform.AudioListener", "id": 16}]},
+                        {"type": "Platform.AudioListener", "id": 16},
+                        # The 3D picture stays above the ad banner and inside the screen's cut-outs.
+                        {"type": "BrelkTools.Menus.Utils.SafeAreaCamera"}]},
         {"id": 6, "name": "Sun", "position": [0, 10, 0], "rotation": [45, 55, 0],
          "components": [{"type": "Platform.Light", "id": 10, "color": [1, 0.97, 0.9, 1], "intensity": 0.8},
                         {"type": "Gravik.Levels.RenderSettings.ManagedLight", "light": 10}]},

@@ -1,6 +1,7 @@
 #include "platform/rig/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -37,7 +38,20 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     float a = aspect > 0 && std::isfinite(aspect) ? aspect : 1.0f;
     float nearPlane = std::max(nearClipPlane, 1e-4f);
     float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspective(glm::radians(fov), a, nearPlane, farPlane);
+    const float band = 1 - insetBottom - insetTop;
+    Mat4 projection = glm::perspective(glm::radians(fov), a / band, nearPlane, farPlane);
+    if (insetBottom == 0 && insetTop == 0) return projection;
+    // Squeeze clip-space y into the band: [-1, 1] -> [-1 + 2 bottom, 1 - 2 top].
+    Mat4 squeeze{1};
+    squeeze[1][1] = band;
+    squeeze[3][1] = insetBottom - insetTop;
+    return squeeze * projection;
+}
+
+void Camera::SetScreenInsets(float bottom, float top) {
+    auto clean = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 0.45f) : 0.0f; };
+    insetBottom = clean(bottom);
+    insetTop = clean(top);
 }
 
 Camera* Camera::Main() {

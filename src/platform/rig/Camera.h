@@ -46,8 +46,17 @@ public:
     /// Back to the view from the transform.
     void ResetViewMatrix() { viewOverride.reset(); }
     bool HasViewMatrixOverride() const { return viewOverride.has_value(); }
-    /// Perspective projection for `aspect` (width / height); right-handed clip space.
+    /// Perspective projection for `aspect` (width / height of the whole screen); right-handed
+    /// clip space. With screen insets the picture is framed in the band between them, as a
+    /// viewport there would frame it (same field of view over the band's height), and the world
+    /// simply goes on into the insets.
     Mat4 ProjectionMatrix(float aspect) const;
+
+    /// Shares of the screen's height kept clear of the picture's framing at the bottom and the
+    /// top (a banner, a cut-out): each clamped to 0..0.45, a non-finite share taken as 0.
+    void SetScreenInsets(float bottom, float top);
+    float ScreenInsetBottom() const { return insetBottom; }
+    float ScreenInsetTop() const { return insetTop; }
 
     /// The enabled camera on an object tagged "MainCamera", else the first enabled camera; null
     /// when there is none.
@@ -71,6 +80,7 @@ public:
 
 private:
     std::optional<Mat4> viewOverride;
+    float insetBottom = 0, insetTop = 0;
 };
 
 } // namespace Platform

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -157,6 +160,38 @@ TEST_F(DrawListTest, TheCameraComponentSetsLensAndView) {
     EXPECT_EQ(rs.ResolveView(1).view, shaken);
     camera.ResetViewMatrix();
     EXPECT_EQ(rs.ResolveView(1).view, camera.DefaultViewMatrix());
+}
+
+TEST_F(DrawListTest, ScreenInsetsFrameThePictureInTheBandBetweenThem) {
+    GameObject& cam = *GetEngine().Find("Main Camera");
+    Camera& camera = cam.AddComponent<Camera>();
+    const float aspect = 0.5625f;
+    auto ndc = [&](const Vec3& cameraSpace) {
+        Vec4 clip = camera.ProjectionMatrix(aspect) * Vec4(cameraSpace, 1);
+        return Vec3(clip) / clip.w;
+    };
+    // The top edge of the vertical field of view, 10 units ahead (the camera looks down -Z).
+    const float edge = 10 * std::tan(glm::radians(camera.fieldOfView / 2));
+    EXPECT_NEAR(ndc({0, edge, -10}).y, 1, 1e-5f);
+    camera.SetScreenInsets(0.2f, 0.05f);
+    // The same field of view now spans the band from 0.2 up to 0.95 of the screen's height.
+    EXPECT_NEAR(ndc({0, edge, -10}).y, 1 - 2 * 0.05f, 1e-5f);
+    EXPECT_NEAR(ndc({0, -edge, -10}).y, -1 + 2 * 0.2f, 1e-5f);
+    EXPECT_NEAR(ndc({0, 0, -10}).y, 0.2f - 0.05f, 1e-5f);
+    // Left and right keep the picture's proportions: a square stays square on the screen.
+    const Vec3 corner = ndc({1, 1, -10}), centre = ndc({0, 0, -10});
+    EXPECT_NEAR((corner.x - centre.x) * aspect, corner.y - centre.y, 1e-5f);
+    // Depth is untouched.
+    camera.SetScreenInsets(0, 0);
+    const float depth = ndc({0, 0, -10}).z;
+    camera.SetScreenInsets(0.2f, 0.05f);
+    EXPECT_NEAR(ndc({0, 0, -10}).z, depth, 1e-6f);
+    // Shares out of reason are held to what leaves a picture.
+    camera.SetScreenInsets(0.9f, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(camera.ScreenInsetBottom(), 0.45f);
+    EXPECT_EQ(camera.ScreenInsetTop(), 0);
+    camera.SetScreenInsets(-1, 0);
+    EXPECT_EQ(camera.ScreenInsetBottom(), 0);
 }
 
 TEST_F(DrawListTest, VisibilityCallbacksFollowTheCamera) {
