@@ -78,6 +78,7 @@ ViewSetup RenderSystem::ViewOf(const Camera& camera, float aspect) {
     view.nearClip = camera.nearClipPlane;
     view.farClip = camera.farClipPlane;
     view.projection = camera.ProjectionMatrix(aspect > 0 ? aspect : 1.0f);
+    view.sightProjection = camera.SightProjectionMatrix(aspect > 0 ? aspect : 1.0f);
     view.cullingMask = camera.cullingMask;
     view.solidBackground = camera.clearFlags == Camera::ClearFlags::SolidColor;
     if (view.solidBackground) view.background = camera.backgroundColor;
@@ -102,6 +103,7 @@ ViewSetup RenderSystem::ResolveView(float aspect) {
     view.position = t.Position();
     view.projection =
         glm::perspective(glm::radians(view.fieldOfView), safeAspect, view.nearClip, view.farClip);
+    view.sightProjection = view.projection;
     view.valid = true;
     return view;
 }
@@ -139,17 +141,21 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
     }
 
     Frustum frustum(view.projection * view.view);
+    // The game's sight differs from the picture only while the picture is framed between insets.
+    const bool ownSight = view.sightProjection != view.projection;
+    Frustum sight(view.sightProjection * view.view);
     int lastKey = -1;
     for (int i = 0; i < static_cast<int>(renderers.Items().size()); ++i) {
         Renderer& r = *renderers.Items()[i];
         const Mesh* mesh = r.CurrentMesh();
-        bool seen =
-            view.valid && view.cullingMask.Contains(r.GetGameObject().Layer()) && r.SeenBy(frustum, mesh);
+        const bool layerSeen = view.valid && view.cullingMask.Contains(r.GetGameObject().Layer());
+        bool seen = layerSeen && r.SeenBy(frustum, mesh);
         if (view.valid && mesh && mesh->TriangleCount() > 0 && !seen) ++list.culled;
         if (!offscreenPass) {
-            if (notifyVisibility && seen != r.visible)
-                (seen ? becameVisible : becameInvisible).push_back(r.Id());
-            r.visible = seen;
+            const bool sighted = ownSight ? layerSeen && r.SeenBy(sight, mesh) : seen;
+            if (notifyVisibility && sighted != r.visible)
+                (sighted ? becameVisible : becameInvisible).push_back(r.Id());
+            r.visible = sighted;
         }
         if (!seen) continue;
         const Material* material = r.DisplayedMaterial(0);
@@ -220,7 +226,7 @@ void RenderSystem::UpdateVisibility(const ViewSetup& view) {
     becameVisible.clear();
     becameInvisible.clear();
     lastViewValid = view.valid;
-    Frustum frustum(view.projection * view.view);
+    Frustum frustum(view.sightProjection * view.view);
     for (Renderer* r : renderers.Items()) {
         bool seen = view.valid && view.cullingMask.Contains(r->GetGameObject().Layer()) &&
                     r->SeenBy(frustum, r->CurrentMesh());

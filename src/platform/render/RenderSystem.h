@@ -25,6 +25,10 @@ class Camera;
 struct ViewSetup {
     Mat4 view{1};       ///< world to camera (camera looks down -Z, right-handed)
     Mat4 projection{1}; ///< camera to clip space
+    /// The lens the game sees through: what it is told has become visible or invisible. The
+    /// projection without the camera's screen insets, so a banner that frames the picture higher
+    /// does not change what wakes up in the world (nor when).
+    Mat4 sightProjection{1};
     Vec3 position{0};
     Color background{0.2f, 0.3f, 0.45f, 1};
     float fieldOfView = 60; ///< vertical, degrees

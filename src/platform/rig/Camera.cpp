@@ -33,19 +33,30 @@ Mat4 Camera::ViewMatrix() const {
     return viewOverride ? *viewOverride : DefaultViewMatrix();
 }
 
-Mat4 Camera::ProjectionMatrix(float aspect) const {
+namespace {
+// The lens, framed in the band between the screen insets (shares of the height).
+Mat4 Lens(float fieldOfView, float nearClip, float farClip, float aspect, float bottom, float top) {
     float fov = std::clamp(std::isfinite(fieldOfView) ? fieldOfView : 60.0f, 1.0f, 179.0f);
     float a = aspect > 0 && std::isfinite(aspect) ? aspect : 1.0f;
-    float nearPlane = std::max(nearClipPlane, 1e-4f);
-    float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    const float band = 1 - insetBottom - insetTop;
+    float nearPlane = std::max(nearClip, 1e-4f);
+    float farPlane = std::max(farClip, nearPlane * 1.001f);
+    const float band = 1 - bottom - top;
     Mat4 projection = glm::perspective(glm::radians(fov), a / band, nearPlane, farPlane);
-    if (insetBottom == 0 && insetTop == 0) return projection;
+    if (bottom == 0 && top == 0) return projection;
     // Squeeze clip-space y into the band: [-1, 1] -> [-1 + 2 bottom, 1 - 2 top].
     Mat4 squeeze{1};
     squeeze[1][1] = band;
-    squeeze[3][1] = insetBottom - insetTop;
+    squeeze[3][1] = bottom - top;
     return squeeze * projection;
+}
+} // namespace
+
+Mat4 Camera::SightProjectionMatrix(float aspect) const {
+    return Lens(fieldOfView, nearClipPlane, farClipPlane, aspect, 0, 0);
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    return Lens(fieldOfView, nearClipPlane, farClipPlane, aspect, insetBottom, insetTop);
 }
 
 void Camera::SetScreenInsets(float bottom, float top) {

@@ -52,6 +52,9 @@ public:
     /// simply goes on into the insets.
     Mat4 ProjectionMatrix(float aspect) const;
 
+    /// The projection without the screen insets: the lens the game's visibility follows.
+    Mat4 SightProjectionMatrix(float aspect) const;
+
     /// Shares of the screen's height kept clear of the picture's framing at the bottom and the
     /// top (a banner, a cut-out): each clamped to 0..0.45, a non-finite share taken as 0.
     void SetScreenInsets(float bottom, float top);

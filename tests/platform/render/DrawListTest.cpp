@@ -186,6 +186,13 @@ TEST_F(DrawListTest, ScreenInsetsFrameThePictureInTheBandBetweenThem) {
     const float depth = ndc({0, 0, -10}).z;
     camera.SetScreenInsets(0.2f, 0.05f);
     EXPECT_NEAR(ndc({0, 0, -10}).z, depth, 1e-6f);
+    // The game's sight (what wakes up in the world) keeps the lens without the insets.
+    const Mat4 framed = camera.ProjectionMatrix(aspect);
+    ViewSetup view = GetEngine().Get<RenderSystem>().ResolveView(aspect);
+    EXPECT_EQ(view.projection, framed);
+    camera.SetScreenInsets(0, 0);
+    EXPECT_EQ(view.sightProjection, camera.ProjectionMatrix(aspect));
+    camera.SetScreenInsets(0.2f, 0.05f);
     // Shares out of reason are held to what leaves a picture.
     camera.SetScreenInsets(0.9f, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(camera.ScreenInsetBottom(), 0.45f);
