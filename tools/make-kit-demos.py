@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the two showcase scenes of the interface kit on the 1080x1920 reference canvas:
 content/scenes/KitDemo.scene.json (animated buttons, a switch, a dropdown, tabs, pulses, a slot
-machine and the reward fly-outs) and content/scenes/JoystickDemo.scene.json (a runner walked by the
-virtual joystick), plus the switch's two sprites in content/sprites/.
+machine and the reward fly-outs), content/scenes/JoystickDemo.scene.json (a runner walked by the
+virtual joystick, a ball rolled by its direction) and content/scenes/InputDemo.scene.json (what the
+touch manager knows of each finger), plus the switch's two sprites in content/sprites/.
 Run from the repository root: python3 tools/make-kit-demos.py"""
 import json
 import os
@@ -286,6 +287,11 @@ def joystick_demo():
     runner_transform = comp("Platform.Transform")
     runner["components"].append(runner_transform)
     touch = obj("TouchInput", [{"type": "BrelkTools.TouchInput.TouchInputHandler", "autoEnabledOnStart": True}])
+    # A ball rolled by the stick's direction alone (one unit a second at any deflection).
+    ball_controler = comp("BrelkTools.VirtualJoysticks.BallControler", movementFactor=1)
+    ball = obj("Ball", [{"type": "Platform.MeshRenderer", "mesh": "Sphere",
+                         "materials": ["materials/ShowcaseGun.json"]}, ball_controler])
+    ball.update(position=[2, 0.4, 0], scale=[0.8, 0.8, 0.8])
 
     # The stick rests at the bottom centre; its look is the default skin (ring and knob).
     skin_group = comp("Platform.CanvasGroup")
@@ -307,6 +313,7 @@ def joystick_demo():
     mode_text_obj, mode_text = text("Mode", "FIXED", 64, (0, -170), (900, 100), GOLD, anchor=[0.5, 1])
     demo = comp("Gravik.JoystickDemo", joystick=joystick["id"], target=runner_transform["id"],
                 modeText=mode_text["id"], speed=3, arenaHalfSize=4)
+    ball_controler["virtualJoystick"] = joystick["id"]
     mode_label, _ = text("Mode Button Label", "MODE", 56, (0, 0), (300, 110))
     mode_graphic = comp("Platform.Rectangle", fillColor=PANEL, outline=True, outlineColor=WHITE, outlineWidth=6)
     mode_button = obj("Mode Button", [rect([0.5, 1], pos=(0, -300), size=(300, 110)), mode_graphic,
@@ -315,9 +322,37 @@ def joystick_demo():
     title, _ = text("Title", "VIRTUAL JOYSTICK", 80, (0, -80), (1000, 120), anchor=[0.5, 1])
     hint, _ = text("Hint", "drag the stick to walk", 46, (0, 150), (1000, 80), [1, 1, 1, 0.8], anchor=[0.5, 0])
     driver = obj("Joystick Demo", [rect(), demo])
-    objects = [camera, sun, ground] + posts + [runner, touch]
+    objects = [camera, sun, ground] + posts + [runner, ball, touch]
     return {"objects": camera_and_canvas("Interface", [title, mode_text_obj, mode_button, hint, joystick_obj,
                                                        driver], objects)}
+
+
+def input_demo():
+    """Every finger gets a panel with what the touch manager knows of it; taps leave a marker."""
+    ids[0] = 0
+    camera = obj("Main Camera", [{"type": "Platform.Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+                                  "backgroundColor": BACK}])
+    camera["tag"] = "MainCamera"
+    touch = obj("TouchInput", [{"type": "BrelkTools.TouchInput.TouchInputHandler", "autoEnabledOnStart": True}])
+    title, _ = text("Title", "TOUCH INPUT", 80, (0, -80), (1000, 120), anchor=[0.5, 1])
+    hint, _ = text("Hint", "touch, hold, drag and tap anywhere", 46, (0, 150), (1000, 80), [1, 1, 1, 0.8],
+                   anchor=[0.5, 0])
+    # Over the interface: a plate that reports as interface under a finger.
+    plate, _, _ = box("Interface Plate", (0, -500), (700, 220), PANEL, outline=WHITE, raycast=True)
+    plate_label, _ = text("Interface Plate Label", "OVER THE INTERFACE", 48, (0, -500), (700, 100))
+    info_text = comp("Platform.Text", text="", fontSize=40, color=list(WHITE), alignment="MiddleLeft",
+                     raycastTarget=False)
+    info = obj("Finger Panel", [rect(pos=(0, 0), size=(420, 230), pivot=[0, 0]),
+                                comp("Platform.Rectangle", fillColor=[0, 0, 0, 0.6], outline=True,
+                                     outlineColor=list(GOLD), outlineWidth=6, raycastTarget=False)],
+               [obj("Finger Panel Text", [rect([0, 0], [1, 1], pos=(20, 0), size=(-40, 0)), info_text])])
+    marker = obj("Tap Marker", [rect(size=(120, 120)),
+                                comp("Platform.Ellipse", fillColor=list(ORANGE), raycastTarget=False)])
+    layer = obj("Fingers", [stretch()], [info, marker])
+    example = comp("BrelkTools.TouchInput.InputExample", infoPanel=info["id"], tapMarker=marker["id"])
+    driver = obj("Input Example", [rect(), example])
+    return {"objects": camera_and_canvas("Interface", [title, hint, plate, plate_label, layer, driver],
+                                         [camera, touch])}
 
 
 def write(path, data):
@@ -331,5 +366,6 @@ if __name__ == "__main__":
     out = os.environ.get("KIT_DEMO_OUT", "content")
     write(os.path.join(out, "scenes/KitDemo.scene.json"), kit_demo())
     write(os.path.join(out, "scenes/JoystickDemo.scene.json"), joystick_demo())
+    write(os.path.join(out, "scenes/InputDemo.scene.json"), input_demo())
     switch_sprite(os.path.join(out, "sprites/SwitchOn.png"), True)
     switch_sprite(os.path.join(out, "sprites/SwitchOff.png"), False)

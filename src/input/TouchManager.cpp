@@ -13,25 +13,23 @@ namespace BrelkTools::TouchInput {
 
 using namespace Platform;
 
-TouchManager::TouchManager(const TouchManagerSettings* source) {
-    if (source)
-        settings = CloneObject(*source);
-    else
-        settings = std::make_unique<TouchManagerSettings>();
-    SetRectZone(settings->touchRectArea);
-    std::size_t slots = static_cast<std::size_t>(std::max(settings->MaxSimultaneousTouch, 0));
-    previousPos.assign(slots, Vec2(0));
-    currentFinger.assign(slots, std::nullopt);
+TouchManager::TouchManager(TouchManagerSettings* source)
+    : shared(source), fallback(std::make_unique<TouchManagerSettings>()) {
+    Size(Settings());
     // The zone is kept in screen fractions so that it follows rotations and resizes.
     screenToken = Engine::Current().ScreenData().changed.Add([this] { SetRectZone(zone); });
 }
 
-void TouchManager::AdoptSettings(const TouchManagerSettings& source) {
-    settings = CloneObject(source);
-    SetRectZone(settings->touchRectArea);
-    std::size_t slots = static_cast<std::size_t>(std::max(settings->MaxSimultaneousTouch, 0));
+void TouchManager::Size(const TouchManagerSettings& source) {
+    SetRectZone(source.touchRectArea);
+    std::size_t slots = static_cast<std::size_t>(std::max(source.MaxSimultaneousTouch, 0));
     previousPos.assign(slots, Vec2(0));
     currentFinger.assign(slots, std::nullopt);
+}
+
+void TouchManager::AdoptSettings(TouchManagerSettings& source) {
+    shared = &source;
+    Size(source);
 }
 
 TouchManager::~TouchManager() {
@@ -51,19 +49,19 @@ void TouchManager::SetRectZone(const Rect& rectZone) {
 }
 
 bool TouchManager::IsTouchInRectZone(Vec2 pos) const {
-    if (!settings->useRectZone) return true;
+    if (!Settings().useRectZone) return true;
     bool inside = pos.x >= inputRect.XMin() && pos.x < inputRect.XMax() && pos.y >= inputRect.YMin() &&
                   pos.y < inputRect.YMax();
-    return settings->touchZoneInverse ? !inside : inside;
+    return Settings().touchZoneInverse ? !inside : inside;
 }
 
 void TouchManager::ActivateMoveTypes() {
-    settings->useMoveType = true;
-    SetSensitivity(settings->moveTypeSensitivity);
+    Settings().useMoveType = true;
+    SetSensitivity(Settings().moveTypeSensitivity);
 }
 
 void TouchManager::DeactivateMoveTypes() {
-    settings->useMoveType = false;
+    Settings().useMoveType = false;
 }
 
 void TouchManager::SetSensitivity(float s) {
@@ -88,8 +86,8 @@ bool TouchManager::DetectMoveTypes(Vec2 delta, TouchMoveType& moveType) const {
 }
 
 bool TouchManager::IsDragRestrictionApply(Vec2 delta) const {
-    return std::abs(delta.x) > settings->dragTreshold * static_cast<float>(Screen::Width()) ||
-           std::abs(delta.y) > settings->dragTreshold * static_cast<float>(Screen::Height());
+    return std::abs(delta.x) > Settings().dragTreshold * static_cast<float>(Screen::Width()) ||
+           std::abs(delta.y) > Settings().dragTreshold * static_cast<float>(Screen::Height());
 }
 
 void TouchManager::DetectTouchState() {
@@ -104,7 +102,7 @@ void TouchManager::OnDown(const FingerTouch& finger) {
 
 void TouchManager::OnHeld(const FingerTouch& finger) {
     OnTouchHeld.Invoke(finger);
-    if (!settings->useMoveType || !oneMoveTypePerTouch) return;
+    if (!Settings().useMoveType || !oneMoveTypePerTouch) return;
     TouchMoveType direction = TouchMoveType::None;
     if (!DetectMoveTypes(finger.Delta(), direction)) return;
     OnMove.Invoke(direction);
@@ -113,11 +111,11 @@ void TouchManager::OnHeld(const FingerTouch& finger) {
 }
 
 void TouchManager::OnUp(const FingerTouch& finger) {
-    if (settings->useDragRestriction && IsDragRestrictionApply(finger.Diff()))
+    if (Settings().useDragRestriction && IsDragRestrictionApply(finger.Diff()))
         OnTouchUpAfterDrag.Invoke(finger);
     else
         OnTouchUpNoDrag.Invoke(finger);
-    if (finger.holdDuration <= settings->TapTreshold) OnTap.Invoke(finger);
+    if (finger.holdDuration <= Settings().TapTreshold) OnTap.Invoke(finger);
     OnTouchUp.Invoke(finger);
 }
 
@@ -138,12 +136,12 @@ bool TouchManager::IsPointerOverUIObject() const {
 
 void TouchManager::UpdateTouch() {
     if (currentTouchState != TouchState::DOUBLE) DetectTouchState();
-    if (currentTouchState == TouchState::SINGLE || settings->overrideDoubleTouchMode) {
+    if (currentTouchState == TouchState::SINGLE || Settings().overrideDoubleTouchMode) {
         FingerPass();
         return;
     }
     if (currentTouchState != TouchState::DOUBLE) return;
-    if (settings->useTwoFingerTouch) {
+    if (Settings().useTwoFingerTouch) {
         PinchDetector::CalculatePinch();
         if (PinchDetector::pinchDistanceDelta != 0) OnPinch(PinchDetector::pinchDistanceDelta);
         if (PinchDetector::turnAngleDelta != 0) OnTurn(PinchDetector::turnAngleDelta);
@@ -163,13 +161,21 @@ void TouchManager::FingerPass() {
     // lifted this frame frees its slot before one landing in the same frame asks for it (a quick
     // re-touch gets the next finger id while the old one is still reported, and must not be lost).
     const int n = input.TouchCount();
+    // Set by a touch outside the zone: no more downs or helds this frame, only the ends of the
+    // fingers followed (a lost end would leave a finger down for ever).
+    bool passEnded = false;
     for (int i = 0; i < n; ++i) {
         const Touch& touch = input.GetTouch(i);
         const int id = touch.fingerId;
         const Vec2 pos = touch.position;
         if (touch.phase == TouchPhase::Began) {
-            // Inside the zone and with a free slot, else not followed at all until it ends.
-            if (SlotOf(id) >= 0 || !IsTouchInRectZone(pos)) continue;
+            if (passEnded) continue;
+            if (!IsTouchInRectZone(pos)) {
+                passEnded = true;
+                continue;
+            }
+            // With a free slot, else not followed at all until it ends.
+            if (SlotOf(id) >= 0) continue;
             auto free = std::find_if(currentFinger.begin(), currentFinger.end(),
                                      [](const std::optional<FingerTouch>& f) { return !f.has_value(); });
             if (free == currentFinger.end()) continue;
@@ -200,7 +206,12 @@ void TouchManager::FingerPass() {
             continue;
         }
         // Moved or Stationary; a finger not followed since its touch-down is ignored until it ends.
-        if (slot < 0 || !IsTouchInRectZone(pos)) continue;
+        if (passEnded) continue;
+        if (!IsTouchInRectZone(pos)) {
+            passEnded = true;
+            continue;
+        }
+        if (slot < 0) continue;
         const auto s = static_cast<std::size_t>(slot);
         FingerTouch& f = *currentFinger[s];
         f.current = pos;

@@ -24,22 +24,25 @@ namespace BrelkTools::TouchInput {
 /// Fingers are kept in MaxSimultaneousTouch slots, a finger taking the first slot free at its
 /// touch-down (one lifted in the same frame frees its slot first, so a quick re-touch is never
 /// lost). A touch that found no free slot, or whose touch-down was not seen (it began outside the
-/// zone), is ignored until it ends; a touch outside the zone is skipped alone.
+/// zone), is ignored until it ends. A touch outside the zone (beginning, moving or resting) ends
+/// the frame's pass: the touches after it get no down or held that frame; only the ends of the
+/// fingers followed are still delivered, so that no finger stays down for ever.
 class TouchManager {
 public:
     enum class TouchState { NONE, SINGLE, DOUBLE };
     enum class TouchMoveType { None, Up, Down, Right, Left };
 
-    /// Works on its own copy of `settings` (defaults when null), so the shared asset never
-    /// changes. The input zone is taken from the screen now and again whenever the screen changes.
-    explicit TouchManager(const TouchManagerSettings* settings);
+    /// Works on the shared `settings` asset (ActivateMoveTypes and DeactivateMoveTypes change
+    /// it, for every user of the asset); on defaults of its own when null or once the asset is
+    /// gone. The input zone is taken from the screen now and again whenever the screen changes.
+    explicit TouchManager(TouchManagerSettings* settings);
     ~TouchManager();
     TouchManager(const TouchManager&) = delete;
     TouchManager& operator=(const TouchManager&) = delete;
 
-    /// Replaces the manager's settings with a copy of `source` (subscribers are kept): used once,
-    /// when a manager made before any handler meets the first handler.
-    void AdoptSettings(const TouchManagerSettings& source);
+    /// Works on `source` from now on (subscribers are kept): used once, when a manager made
+    /// before any handler meets the first handler.
+    void AdoptSettings(TouchManagerSettings& source);
 
     /// The frame's work: see the class comment.
     void UpdateTouch();
@@ -49,7 +52,10 @@ public:
     /// True when the zone is off; else whether it holds `pos` (min edges in, max edges out),
     /// inverted with touchZoneInverse.
     bool IsTouchInRectZone(Platform::Vec2 pos) const;
+    /// Sets the settings' useMoveType (the shared asset's) and the thresholds from its
+    /// moveTypeSensitivity.
     void ActivateMoveTypes();
+    /// Clears the settings' useMoveType (the shared asset's).
     void DeactivateMoveTypes();
     /// Speed thresholds := (1 − clamp(s, 0, 1)) × screen size, pixels per second.
     void SetSensitivity(float s);
@@ -70,8 +76,8 @@ public:
     TouchState CurrentTouchState() const { return currentTouchState; }
     TouchMoveType LastMoveType() const { return lastMoveType; }
     Platform::Vec2 MoveTypeTresholds() const { return moveTypeTresholds; }
-    /// The manager's own settings.
-    TouchManagerSettings& Settings() { return *settings; }
+    /// The settings the manager works on: the shared asset, or its own defaults.
+    TouchManagerSettings& Settings() const { return shared.Get() ? *shared.Get() : *fallback; }
     /// The finger held in slot `id`, or null (its `id` is the platform's finger id).
     const FingerTouch* Finger(int id) const;
 
@@ -94,7 +100,10 @@ private:
     int SlotOf(int fingerId) const;
     bool OverUI(int pointerId) const;
 
-    std::unique_ptr<TouchManagerSettings> settings;
+    void Size(const TouchManagerSettings& source);
+
+    Platform::Ref<TouchManagerSettings> shared;
+    std::unique_ptr<TouchManagerSettings> fallback;
     Platform::Rect zone{0, 0, 1, 1};
     Platform::Rect inputRect;
     TouchState currentTouchState = TouchState::NONE;

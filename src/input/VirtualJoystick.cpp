@@ -137,8 +137,12 @@ void VirtualJoystick::Update() {
         if (directionType == DirectionTypes::Horizontal) currentPosition.y = startPosition.y;
         const float radius = pxPerCm * movementRadius;
         const Vec2 d = currentPosition - startPosition;
-        // A finger back on the base means no deflection, not the last one.
-        input = glm::length(d) < 1e-5f || radius <= 0 ? Vec2(0) : d / radius;
+        // A finger back on the base keeps the last deflection (the stick does not snap to zero
+        // between two movements through the centre); no radius means no deflection at all.
+        if (radius <= 0)
+            input = Vec2(0);
+        else if (glm::length(d) >= 1e-5f)
+            input = d / radius;
         inputRaw = input;
         inputDelta = radius > 0 ? deltaFingerPosition / radius : Vec2(0);
         inputMagnitude = glm::length(input);

@@ -5,6 +5,7 @@
 #include "input/TouchManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneEvent.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
@@ -37,6 +38,31 @@ const bool remoteSettings =
      RemoteConfigRegistry::AddSetting(
          "AutoAdsForce", "Force no sleep when auto ads are enabled",
          std::function<void(bool)>([](bool v) { Advertisement::autoAdsForceNoSleep = v; })));
+
+// What scene data may bind: buttons and screens call the facade by name.
+const bool sceneMethods = [] {
+    using Platform::SceneMethods;
+    using Advertisements::LoadingAdsBackground;
+    SceneMethods::Register<Advertisement>("ShowBanner", [](Advertisement& a) { a.ShowBanner(false); });
+    SceneMethods::Register<Advertisement, bool>("ShowBanner",
+                                                [](Advertisement& a, bool force) { a.ShowBanner(force); });
+    SceneMethods::Register<Advertisement>("HideBanner", [](Advertisement& a) { a.HideBanner(); });
+    SceneMethods::Register<Advertisement>("ShowInterstitial",
+                                          [](Advertisement& a) { a.ShowInterstitial(nullptr); });
+    SceneMethods::Register<Advertisement, std::string>(
+        "ShowInterstitial",
+        [](Advertisement& a, const std::string& placement) { a.ShowInterstitial(placement, nullptr); });
+    SceneMethods::Register<Advertisement, bool>(
+        "SetAutoAds", [](Advertisement& a, bool value) { a.SetAutoAds(value, a.autoAdsPlacement); });
+    SceneMethods::Register<Advertisement>("ProposeRewardedVideo",
+                                          [](Advertisement& a) { a.ProposeRewardedVideo("Undefined"); });
+    SceneMethods::Register<Advertisement, std::string>(
+        "ProposeRewardedVideo",
+        [](Advertisement& a, const std::string& placement) { a.ProposeRewardedVideo(placement); });
+    SceneMethods::Register<LoadingAdsBackground>("ButtonClose",
+                                                 [](LoadingAdsBackground& b) { b.ButtonClose(); });
+    return true;
+}();
 
 Brelk::PlimoSDK::Advertisement::AdvertisementManager* Sdk() {
     return Brelk::PlimoSDK::BrelkSDK::Advertisement();
@@ -172,8 +198,9 @@ void Advertisement::Update() {
     }
 
     auto* sdk = Sdk();
-    // The published state is the banner really on screen, not the request.
-    const bool shown = bIsBannerDisplayed && sdk && sdk->BannerDisplayed();
+    // The published state follows the request: a banner that fails to load is asked for again by
+    // the retry, and the layout keeps its room meanwhile.
+    const bool shown = bIsBannerDisplayed;
     if (shown != isBannerDisplayed) {
         isBannerDisplayed = shown;
         if (shown) {

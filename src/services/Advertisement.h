@@ -42,8 +42,9 @@ public:
 /// back at once.
 ///
 /// A request that is refused or fails never reports "Completed": it calls back at once (false for
-/// rewarded videos) with no Show/Hide events. The published banner state follows the banner the
-/// network really shows; the automatic banner retry runs only while the game wants a banner.
+/// rewarded videos) with no Show/Hide events. The published banner state follows the request on
+/// the next frame, whatever the network does with it; the automatic banner retry runs only while
+/// the game wants a banner.
 class Advertisement final : public NimbKit::DesignPatterns::Singleton<Advertisement> {
     GRAVIK_OBJECT(Advertisement, NimbKit::DesignPatterns::Singleton<Advertisement>)
 

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneEvent.h"
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/Ease.h"
@@ -25,6 +26,21 @@ constexpr std::size_t reservedVoices = 64;
 void Purge(std::vector<Platform::Ref<Source>>& list) {
     std::erase_if(list, [](const Platform::Ref<Source>& s) { return !s.Get(); });
 }
+
+// What scene data may bind: a button playing a sound by name or index, volume and mute switches.
+const bool sceneMethods = [] {
+    using Platform::SceneMethods;
+    SceneMethods::Register<EasyAudio, std::string>(
+        "Play", [](EasyAudio& a, const std::string& name) { a.Play(name); });
+    SceneMethods::Register<EasyAudio, int>("Play", [](EasyAudio& a, int index) { a.Play(index); });
+    SceneMethods::Register<EasyAudio, float>("SetVolume",
+                                             [](EasyAudio& a, float value) { a.SetVolume(value); });
+    SceneMethods::Register<EasyAudio, bool>("EnableAudio",
+                                            [](EasyAudio& a, bool value) { a.EnableAudio(value); });
+    SceneMethods::Register<EasyAudio>("OnAdsShow", [](EasyAudio& a) { a.OnAdsShow(); });
+    SceneMethods::Register<EasyAudio>("OnAdsHide", [](EasyAudio& a) { a.OnAdsHide(); });
+    return true;
+}();
 } // namespace
 
 Source* LibraryElement::Play(std::optional<float> fade) {

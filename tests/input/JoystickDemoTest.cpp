@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "input/BallControler.h"
 #include "input/VirtualJoystick.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -71,6 +72,24 @@ TEST_F(JoystickDemoTest, TheModeButtonCyclesFixedFloatingDynamic) {
     Finger(TouchPhase::Ended, 100, 900, 2);
     demo->NextMode();
     EXPECT_EQ(stick->JoystickType(), JoystickTypes::Fixed);
+}
+
+TEST_F(JoystickDemoTest, TheBallRollsAUnitASecondAlongTheSticksDirection) {
+    auto* ball = GetEngine().FindObjectOfType<BrelkTools::VirtualJoysticks::BallControler>();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_FLOAT_EQ(ball->movementFactor, 1);
+    const Vec3 start = ball->GetTransform().Position();
+    Finger(TouchPhase::Began, 540, 420, 1);
+    Finger(TouchPhase::Moved, 560, 420, 60); // barely pulled: the direction alone counts
+    const Vec3 moved = ball->GetTransform().Position();
+    EXPECT_NEAR(moved.x - start.x, 1, 0.05f);
+    EXPECT_NEAR(moved.z, start.z, 1e-4f);
+    Finger(TouchPhase::Moved, 540, 620, 30);
+    EXPECT_NEAR(ball->GetTransform().Position().z - moved.z, 0.5f, 0.05f) << "up on the screen is forward";
+    Finger(TouchPhase::Ended, 540, 620, 1);
+    const Vec3 rest = ball->GetTransform().Position();
+    Step(30);
+    EXPECT_EQ(ball->GetTransform().Position(), rest);
 }
 
 } // namespace

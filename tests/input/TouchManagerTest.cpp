@@ -191,20 +191,60 @@ TEST_F(TouchManagerTest, InverseZoneIgnoresTouchesInsideAndZoneFollowsTheScreen)
     EXPECT_EQ(events, (std::vector<std::string>{"Down0"}));
 }
 
-TEST_F(TouchManagerTest, ATouchOutsideTheZoneSkipsOnlyItself) {
+TEST_F(TouchManagerTest, ATouchOutsideTheZoneEndsTheFramesPass) {
     Manager([](TouchManagerSettings& s) {
         s.MaxSimultaneousTouch = 2;
         s.touchRectArea = {0, 0, 1, 0.5f};
     });
-    Feed(1, TouchPhase::Began, 100, 1800); // outside
+    Feed(1, TouchPhase::Began, 100, 1800); // outside: the pass ends here
     Feed(2, TouchPhase::Began, 100, 100);
     Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"Down1"}));
+    EXPECT_TRUE(events.empty()) << "the touch after it is not looked at that frame";
     Feed(1, TouchPhase::Moved, 100, 200); // now inside, but its start was never seen
     Step();
     Feed(1, TouchPhase::Ended, 100, 200);
+    Feed(2, TouchPhase::Ended, 100, 100);
     Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"Down1", "Held"})) << "finger 0 is ignored until it ends";
+    EXPECT_TRUE(events.empty()) << "neither touch-down was seen: both are ignored until they end";
+    Feed(3, TouchPhase::Began, 100, 100);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Down0"}));
+}
+
+TEST_F(TouchManagerTest, AFingerFollowedStillEndsBehindATouchOutsideTheZone) {
+    Manager([](TouchManagerSettings& s) {
+        s.MaxSimultaneousTouch = 2;
+        s.touchRectArea = {0, 0, 1, 0.5f};
+    });
+    Feed(1, TouchPhase::Began, 100, 1800); // outside, never followed
+    Step();
+    Feed(1, TouchPhase::Moved, 100, 200); // inside for a moment
+    Feed(2, TouchPhase::Began, 300, 100); // so this one, after it in the list, is followed
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Down1"}));
+    Feed(1, TouchPhase::Moved, 100, 1800); // outside again: the passes end before finger 2
+    Feed(2, TouchPhase::Moved, 350, 100);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Down1"})) << "no held behind it";
+    Feed(2, TouchPhase::Ended, 350, 100);
+    Step();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "Up1") << "its end is delivered: it does not stay down";
+}
+
+TEST_F(TouchManagerTest, MoveTypesAreSwitchedOnTheSharedSettingsAsset) {
+    TouchManager& m = Manager([](TouchManagerSettings& s) { s.moveTypeSensitivity = 0.25f; });
+    TouchManagerSettings* asset = TouchInputHandler::INSTANCE()->Settings();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(&m.Settings(), asset) << "the manager works on the asset itself";
+    EXPECT_FALSE(asset->useMoveType);
+    m.ActivateMoveTypes();
+    EXPECT_TRUE(asset->useMoveType);
+    EXPECT_EQ(m.MoveTypeTresholds(), Vec2(0.75f * 1080, 0.75f * 1920));
+    m.DeactivateMoveTypes();
+    EXPECT_FALSE(asset->useMoveType);
+    asset->useDragRestriction = true;
+    EXPECT_TRUE(m.Settings().useDragRestriction) << "and sees every change made to it";
 }
 
 TEST_F(TouchManagerTest, TwoFingersADownBDownAUpBMoves) {
@@ -314,13 +354,6 @@ TEST_F(TouchManagerTest, ManagerBeforeAnyHandlerLogsAndWorks) {
     Feed(2, TouchPhase::Began, 20, 10);
     Step();
     EXPECT_EQ(events, (std::vector<std::string>{"Down0", "Down1"}));
-}
-
-TEST_F(TouchManagerTest, SettingsAssetIsNeverChanged) {
-    TouchManager& m = Manager();
-    m.ActivateMoveTypes();
-    EXPECT_TRUE(m.Settings().useMoveType);
-    EXPECT_FALSE(TouchInputHandler::INSTANCE()->Settings()->useMoveType);
 }
 
 TEST_F(TouchManagerTest, HandlerActivationAndReplacement) {

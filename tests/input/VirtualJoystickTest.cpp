@@ -63,8 +63,11 @@ TEST_F(VirtualJoystickTest, InputIsTheOffsetInCentimetresOfRadius) {
     ASSERT_FALSE(inputs.empty());
     EXPECT_NEAR(inputs.back().Magnitude, 0.5f, 0.001f);
     Finger(TouchPhase::Moved, {300, 300});
-    EXPECT_EQ(j.Input(), Vec2(0)) << "back on the base is no deflection, not the last one";
-    EXPECT_EQ(j.InputMagnitude(), 0);
+    EXPECT_NEAR(j.Input().x, 0.5f, 0.001f) << "back on the base keeps the last deflection";
+    EXPECT_NEAR(j.InputMagnitude(), 0.5f, 0.001f);
+    Finger(TouchPhase::Moved, {300, 237});
+    EXPECT_NEAR(j.Input().y, -0.5f, 0.001f);
+    EXPECT_NEAR(j.Input().x, 0, 1e-6f);
     Finger(TouchPhase::Ended, {300, 300});
     EXPECT_FALSE(j.IsFingerOnScreen());
     EXPECT_EQ(j.Input(), Vec2(0));

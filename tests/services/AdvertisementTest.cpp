@@ -8,6 +8,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/SceneEvent.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/sdk/SdkServices.h"
@@ -248,6 +249,23 @@ TEST_F(AdvertisementTest, TheBannerAppearsAfterItsDelayAndAHiddenBannerStaysHidd
     EXPECT_EQ(Count("AdsEstimation:Banner:Hide"), 1) << "hiding a hidden banner does nothing";
 }
 
+TEST_F(AdvertisementTest, ThePublishedBannerFollowsTheRequestNotTheNetwork) {
+    Advertisement& ads = Launch();
+    std::vector<float> heights;
+    Advertisement::OnAdsHeightChanged.Add([&](float h) { heights.push_back(h); }, &ads);
+    // No network to show it: the request still counts, on the next frame.
+    BrelkInternal::Advertisement().SetAdapter(nullptr);
+    ads.ShowBanner(false);
+    EXPECT_FALSE(ads.IsBannerDisplayed());
+    Step(1);
+    EXPECT_TRUE(ads.IsBannerDisplayed());
+    EXPECT_EQ(heights, std::vector<float>{138});
+    ads.HideBanner();
+    Step(1);
+    EXPECT_FALSE(ads.IsBannerDisplayed());
+    EXPECT_EQ(heights, (std::vector<float>{138, 0}));
+}
+
 TEST_F(AdvertisementTest, TheBannerBackgroundIsSizedInScreenPixels) {
     GetEngine().ScreenData().Set(2160, 3840, 440);
     Launch();
@@ -269,6 +287,52 @@ TEST_F(AdvertisementTest, AMissingBannerBackgroundIsReportedAndSkipped) {
     EXPECT_EQ(sdk->BannerBackground(), nullptr);
     sdk->SetBannerDisplayed(true);
     EXPECT_TRUE(sdk->BannerDisplayed());
+}
+
+TEST_F(AdvertisementTest, SceneDataReachesEveryOperationOfTheFacade) {
+    Advertisement& ads = Launch();
+    auto& background = Make("Loading", &ads.GetTransform())
+                           .AddComponent<BrelkTools::PlimoManager::Advertisements::LoadingAdsBackground>();
+    background.GetGameObject().SetActive(false);
+    ads.loadingAdsBackground = &background;
+    auto call = [](Platform::Object& target, const char* method, Platform::SceneArgument kind = {},
+                   bool b = false, const char* text = "") {
+        Platform::SceneCall c;
+        c.target = &target;
+        c.method = method;
+        c.argument = kind;
+        c.boolValue = b;
+        c.stringValue = text;
+        return c;
+    };
+    using Platform::SceneArgument;
+    Platform::LogCapture log;
+    Platform::SceneEvent<> bind;
+    bind.calls = {call(ads, "ShowBanner"), call(ads, "SetAutoAds", SceneArgument::Bool, true),
+                  call(ads, "ProposeRewardedVideo", SceneArgument::String, false, "skip"),
+                  call(ads, "ProposeRewardedVideo")};
+    bind.Invoke();
+    Step(1);
+    EXPECT_TRUE(ads.IsBannerDisplayed());
+    EXPECT_TRUE(ads.autoAds);
+    EXPECT_EQ(Count("AdsEstimation:Rewarded:Placement:skip:Propose"), 1);
+    EXPECT_EQ(Count("AdsEstimation:Rewarded:Placement:Undefined:Propose"), 1);
+
+    ads.lastAdsAt = 0; // long ago: the spacing is over
+    Platform::SceneEvent<> inter;
+    inter.calls = {call(ads, "ShowInterstitial", SceneArgument::String, false, "between")};
+    inter.Invoke();
+    EXPECT_EQ(Count("AdsEstimation:Interstitial:Placement:between:Show"), 1);
+    EXPECT_TRUE(background.GetGameObject().ActiveSelf()) << "the loading background is up";
+    Platform::SceneEvent<> close;
+    close.calls = {call(background, "ButtonClose"), call(ads, "HideBanner"),
+                   call(ads, "SetAutoAds", SceneArgument::Bool, false)};
+    close.Invoke();
+    EXPECT_FALSE(background.GetGameObject().ActiveSelf());
+    Step(1);
+    EXPECT_FALSE(ads.IsBannerDisplayed());
+    EXPECT_FALSE(ads.autoAds);
+    EXPECT_EQ(log.CountLevel(Platform::LogLevel::Error), 0);
 }
 
 TEST_F(AdvertisementTest, NoAdsBuildsGrantRewardsAndShowNothing) {

@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/HeadlessAudioOutput.h"
+#include "platform/engine/SceneEvent.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -249,6 +250,37 @@ TEST_F(EasyAudioTest, TheShippedLibraryPlaysEverySound) {
     EXPECT_TRUE(shipped->GetElementByName("Music")->Loop());
     // Win and Lose share a channel: the last one is what is heard.
     EXPECT_EQ(audio->usedSources.size(), 7u);
+}
+
+TEST_F(EasyAudioTest, SceneDataPlaysByNameOrIndexAndSetsTheVolume) {
+    Element("Click", shortClip);
+    Element("Music", longClip);
+    auto call = [&](const char* method, SceneArgument kind, int i, float f, bool b, const char* text) {
+        SceneCall c;
+        c.target = audio;
+        c.method = method;
+        c.argument = kind;
+        c.intValue = i;
+        c.floatValue = f;
+        c.boolValue = b;
+        c.stringValue = text;
+        return c;
+    };
+    SceneEvent<> click;
+    click.calls = {call("Play", SceneArgument::String, 0, 0, false, "Click"),
+                   call("Play", SceneArgument::Int, 1, 0, false, ""),
+                   call("SetVolume", SceneArgument::Float, 0, 0.5f, false, "")};
+    LogCapture log;
+    click.Invoke();
+    Step();
+    EXPECT_EQ(PlaysOf("test/Short.wav"), 1);
+    EXPECT_EQ(PlaysOf("test/Long.wav"), 1);
+    EXPECT_FLOAT_EQ(audio->Volume(), 0.5f);
+    SceneEvent<> mute;
+    mute.calls = {call("EnableAudio", SceneArgument::Bool, 0, 0, false, "")};
+    mute.Invoke();
+    EXPECT_FLOAT_EQ(audio->Volume(), 0);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 namespace Platform {
 
-std::map<SceneMethods::Key, SceneMethods::Entry>& SceneMethods::Table() {
-    static auto* table = new std::map<Key, Entry>();
+std::map<SceneMethods::Key, std::vector<SceneMethods::Entry>>& SceneMethods::Table() {
+    static auto* table = new std::map<Key, std::vector<Entry>>();
     return *table;
 }
 

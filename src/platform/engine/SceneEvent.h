@@ -21,21 +21,30 @@ namespace Platform {
 /// static-initialisation time, taking no argument or exactly the arguments of the events that
 /// will call it:
 ///   const bool registered = (SceneMethods::Register<Menu>("Show", [](Menu& m) { m.Show(); }), true);
-/// Derived types find the methods of their bases. GameObject has "SetActive" (bool).
+/// Derived types find the methods of their bases. One name may be registered with several
+/// argument lists (an overload each; registering the same list again replaces it). GameObject has
+/// "SetActive" (bool).
 class SceneMethods {
 public:
     template <class T, class... A, class F> static void Register(const char* name, F&& fn) {
         using Args = std::tuple<std::decay_t<A>...>;
         std::function<void(T&, A...)> call(std::forward<F>(fn));
-        Table()[Key{&T::StaticType(), name}] =
-            Entry{std::type_index(typeid(Args)), [call](Object& target, const void* args) {
-                      std::apply([&](const auto&... a) { call(static_cast<T&>(target), a...); },
-                                 *static_cast<const Args*>(args));
-                  }};
+        Entry entry{std::type_index(typeid(Args)), [call](Object& target, const void* args) {
+                        std::apply([&](const auto&... a) { call(static_cast<T&>(target), a...); },
+                                   *static_cast<const Args*>(args));
+                    }};
+        std::vector<Entry>& overloads = Table()[Key{&T::StaticType(), name}];
+        for (Entry& e : overloads)
+            if (e.signature == entry.signature) {
+                e = std::move(entry);
+                return;
+            }
+        overloads.push_back(std::move(entry));
     }
 
-    /// Calls `name` on `target` with `args`, or with none when the method takes none. False when
-    /// the target's type (and its bases) has no such method for these arguments.
+    /// Calls `name` on `target` with `args` (the overload taking exactly them), or else the one
+    /// taking none. False when the target's type (and its bases) has no such method for these
+    /// arguments.
     template <class... A> static bool Call(Object& target, std::string_view name, const A&... args) {
         using Args = std::tuple<std::decay_t<A>...>;
         Args packed(args...);
@@ -43,12 +52,16 @@ public:
         for (const TypeInfo* type = &target.GetType(); type; type = type->base) {
             auto it = Table().find(Key{type, std::string(name)});
             if (it == Table().end()) continue;
-            if (it->second.signature == std::type_index(typeid(Args)))
-                it->second.call(target, &packed);
-            else if (it->second.signature == std::type_index(typeid(std::tuple<>)))
-                it->second.call(target, &none);
-            else
-                return false;
+            const Entry* withNone = nullptr;
+            for (const Entry& e : it->second) {
+                if (e.signature == std::type_index(typeid(Args))) {
+                    e.call(target, &packed);
+                    return true;
+                }
+                if (e.signature == std::type_index(typeid(std::tuple<>))) withNone = &e;
+            }
+            if (!withNone) return false;
+            withNone->call(target, &none);
             return true;
         }
         return false;
@@ -60,7 +73,7 @@ private:
         std::type_index signature = std::type_index(typeid(void));
         std::function<void(Object&, const void*)> call;
     };
-    static std::map<Key, Entry>& Table();
+    static std::map<Key, std::vector<Entry>>& Table();
 };
 
 enum class SceneArgument { None, Bool, Int, Float, String };

@@ -1,5 +1,8 @@
 #include "platform/engine/SceneEvent.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Serialization.h"
@@ -27,6 +30,11 @@ GRAVIK_REGISTER(Switch, "SceneEventTests.Switch")
 const bool registered = [] {
     SceneMethods::Register<Switch>("Ping", [](Switch& s) { ++s.pings; });
     SceneMethods::Register<Switch, bool>("Take", [](Switch& s, bool v) { s.values.push_back(v); });
+    // One name, three argument lists.
+    SceneMethods::Register<Switch>("Set", [](Switch& s) { s.values.push_back(true); });
+    SceneMethods::Register<Switch, int>("Set", [](Switch& s, int n) { s.pings += n; });
+    SceneMethods::Register<Switch, std::string>(
+        "Set", [](Switch& s, const std::string& t) { s.values.push_back(t == "yes"); });
     return true;
 }();
 
@@ -35,6 +43,23 @@ const bool registered = [] {
 namespace {
 using SceneEventTests::Switch;
 using Testing::EngineTest;
+
+TEST_F(EngineTest, OneMethodNameMayTakeSeveralArgumentLists) {
+    auto& s = Make("Switch").AddComponent<Switch>();
+    EXPECT_TRUE(SceneMethods::Call(s, "Set", 3));
+    EXPECT_EQ(s.pings, 3);
+    EXPECT_TRUE(SceneMethods::Call(s, "Set", std::string("no")));
+    EXPECT_TRUE(SceneMethods::Call(s, "Set"));
+    EXPECT_EQ(s.values, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(SceneMethods::Call(s, "Set", 2.5f)) << "no float list: the one taking nothing";
+    EXPECT_EQ(s.values.size(), 3u);
+    EXPECT_FALSE(SceneMethods::Call(s, "Take", 1)) << "no list matches and none takes nothing";
+    // Registering the same list again replaces it.
+    SceneMethods::Register<Switch, int>("Set", [](Switch& t, int n) { t.pings -= n; });
+    EXPECT_TRUE(SceneMethods::Call(s, "Set", 1));
+    EXPECT_EQ(s.pings, 2);
+    SceneMethods::Register<Switch, int>("Set", [](Switch& t, int n) { t.pings += n; });
+}
 
 TEST_F(EngineTest, SceneEventCallsBoundMethodsThenCodeListeners) {
     GameObject& go = Make("Switch");
