@@ -22,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/rig/VirtualCameraBase.h"
 #include "platform/spline/Spline.h"
+#include "run/HeadTrapCheck.h"
 #include "run/InteractableFinal.h"
 #include "run/InteractableOpponent.h"
 #include "run/LevelSceneDefault.h"
@@ -177,6 +178,7 @@ public:
         CheckController(controller);
         CheckTrack();
         CheckObstacles(controller);
+        CheckHeadTraps(controller);
         CheckOpponents();
         CheckAllies();
         CheckGoal();
@@ -353,6 +355,20 @@ private:
                         "head's sphere needs {:g}",
                         std::max(0.0f, left), std::max(0.0f, right), 2 * radius));
         }
+    }
+
+    // The head played alone against the blocks: none may hold it when the player steers away.
+    void CheckHeadTraps(Games::PlayerController* controller) {
+        if (!controller || obstacleMask.value == 0 || !trackOk || narrow || !controller->sphereCollider)
+            return;
+        std::vector<const Collider*> blocks;
+        for (Collider* collider : All<Collider>()) {
+            const GameObject& object = collider->GetGameObject();
+            if (!collider->IsTrigger() && !InActorOrGoal(object) && obstacleMask.Contains(object.Layer()))
+                blocks.push_back(collider);
+        }
+        for (const HeadTrap& trap : HeadTrapCheck::Find(*track, width, *controller, blocks))
+            Add(&trap.block->GetGameObject(), "position", trap.message);
     }
 
     void CheckOpponent(Opponents::Opponent& opponent) {

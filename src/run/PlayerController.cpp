@@ -172,12 +172,14 @@ void PlayerController::OnPlayEnd() {
 
 void PlayerController::SampleTrack(float distance) {
     LevelSceneDefault* level = OwnLevel();
-    Platform::Spline* track = level ? level->Spline() : nullptr;
-    if (!track) return;
-    float t = track->DistanceToParameter(distance);
+    if (Platform::Spline* track = level ? level->Spline() : nullptr) SampleTrack(*track, distance);
+}
+
+void PlayerController::SampleTrack(Platform::Spline& track, float distance) {
+    float t = track.DistanceToParameter(distance);
     Vec3 position, tangent;
-    track->Evaluate(t, position, tangent);
-    Platform::Transform& frame = track->GetTransform();
+    track.Evaluate(t, position, tangent);
+    Platform::Transform& frame = track.GetTransform();
     onSplinePosition = frame.TransformPoint(position);
     onSplineForward = Math::SafeNormalize(frame.TransformDirection(tangent), worldForward);
     onSplineRotation = FromForward(onSplineForward);
@@ -269,25 +271,15 @@ void PlayerController::PlayerVisualLeave(PlayerVisual& playerVisual) {
     level->GoToEnd(LevelSceneBase::EndTypes::Lose);
 }
 
-void PlayerController::OnPlayFixedUpdate() {
-    LevelSceneDefault* level = OwnLevel();
-    if (!LevelSceneBase::RaisedBy(level)) return;
-    Platform::Spline* track = level ? level->Spline() : nullptr;
+void PlayerController::MoveOnTrack(Platform::Spline& track, float splineWidth, float dt) {
     Platform::SphereCollider* sphere = sphereCollider.Get();
-    if (!track || !sphere) return;
+    if (!sphere) return;
     const float r = collisionRadius;
-    const float w = level->SplineWidth() > 0 ? level->SplineWidth() : 1.0f;
-    const float dt = NimbTime::DeltaFixed();
-    const float length = track->Length();
+    const float w = splineWidth > 0 ? splineWidth : 1.0f;
+    const float length = track.Length();
     Platform::Transform& self = GetTransform();
-    Platform::Transform& trackFrame = track->GetTransform();
+    Platform::Transform& trackFrame = track.GetTransform();
     auto& world = Platform::PhysicsWorld::Current();
-
-    // 1. Finger time.
-    if (fingerOnScreen)
-        fingerOnScreenDuration += dt;
-    else
-        fingerNotOnScreenDuration += dt;
 
     // 2. This step's speed and sensitivity.
     velocity = velocityDefault;
@@ -306,11 +298,23 @@ void PlayerController::OnPlayFixedUpdate() {
         sideStep = -collisionHelperVelocity * dt;
     else if (leftHit && !rightHit && delta <= 0)
         sideStep = collisionHelperVelocity * dt;
+    // No side-step where it cannot get the head past the block's end: when the blocked feeler
+    // still sees the block from the farthest place the track's edge allows on the step's side.
+    // It would only press the head against the edge, against a finger dragging it the other way
+    // round the block.
+    const float margin = std::min(r / w, 0.5f);
+    if (sideStep != 0) {
+        float shift = ((sideStep > 0 ? 1 - margin : margin) - xPosition) * w;
+        Vec3 blockedFeeler = sideStep > 0 ? p - side : p + side;
+        if (shift * sideStep <= 0 ||
+            world.Raycast(blockedFeeler + right * shift, onSplineForward, hit, reach, collisionLayerMask))
+            sideStep = 0;
+    }
     xPositionTarget += sideStep / w;
 
     // 5. Look-ahead on the track.
     float step = velocity * dt;
-    SampleTrack(onSplineDistance + step);
+    SampleTrack(track, onSplineDistance + step);
 
     // 6. Constant world speed: the advance along the centre line is scaled so that the head
     // covers about `step` in the world on the outside of a bend as on the inside. Standing on
@@ -320,19 +324,33 @@ void PlayerController::OnPlayFixedUpdate() {
     float advance = m > Math::epsilon ? step * step / m : step;
     if (!std::isfinite(advance)) advance = 0;
     onSplineDistance = std::clamp(onSplineDistance + advance, 0.0f, length);
-    SampleTrack(onSplineDistance);
+    SampleTrack(track, onSplineDistance);
 
     // 7. Lateral clamp (the sphere's edge stays on the track).
-    float margin = std::min(r / w, 0.5f);
     if (!std::isfinite(xPositionTarget)) xPositionTarget = xPosition;
     xPositionTarget = std::clamp(xPositionTarget, margin, 1 - margin);
     xPosition = xPositionTarget;
     // The drags so far are consumed: the next held event adds to the new place.
+    const bool dragged = deltaSinceStep != 0;
     deltaSinceStep = 0;
 
     // 8-9. Sweep towards the wanted place in short validated sub-steps.
-    Vec3 wanted = onSplinePosition + (onSplineRotation * worldRight) * (xPosition - 0.5f) * w;
+    Vec3 lateralAxis = onSplineRotation * worldRight;
+    Vec3 wanted = onSplinePosition + lateralAxis * (xPosition - 0.5f) * w;
     Vec3 move = wanted - p;
+    // Dragged while a block stands right ahead, the head moves sideways only: the run's forward
+    // push would roll its sphere round the block's corner, back against the finger, faster than a
+    // slow drag takes it across the block.
+    if (dragged) {
+        Vec3 sideways = lateralAxis * glm::dot(move, lateralAxis);
+        Vec3 ahead = move - sideways;
+        float aheadLength = glm::length(ahead);
+        Platform::RaycastHit blocked;
+        if (aheadLength > 0 &&
+            world.SphereCast(p, r, ahead / aheadLength, blocked, aheadLength, collisionLayerMask) &&
+            blocked.distance < 0.5f * aheadLength)
+            move = sideways;
+    }
     float remaining = glm::length(move);
     Vec3 direction = remaining > 0 ? move / remaining : Vec3(0);
     float subStep = r * collisionValidationRadiusFactor;
@@ -348,9 +366,9 @@ void PlayerController::OnPlayFixedUpdate() {
     if (!Finite(position)) position = p;
 
     // 10. Back onto the track from where the sweep left the head.
-    onSplineProgression = track->NearestParameter(trackFrame.InverseTransformPoint(position));
-    onSplineDistance = track->ParameterToDistance(onSplineProgression);
-    SampleTrack(onSplineDistance);
+    onSplineProgression = track.NearestParameter(trackFrame.InverseTransformPoint(position));
+    onSplineDistance = track.ParameterToDistance(onSplineProgression);
+    SampleTrack(track, onSplineDistance);
 
     // 11. The lateral place actually reached.
     Vec3 e = position - onSplinePosition;
@@ -361,9 +379,26 @@ void PlayerController::OnPlayFixedUpdate() {
     // 12. Placement.
     self.SetPositionAndRotation(onSplinePosition + (onSplineRotation * worldRight) * (xPosition - 0.5f) * w,
                                 onSplineRotation);
+}
+
+void PlayerController::OnPlayFixedUpdate() {
+    LevelSceneDefault* level = OwnLevel();
+    if (!LevelSceneBase::RaisedBy(level)) return;
+    Platform::Spline* track = level ? level->Spline() : nullptr;
+    if (!track || !sphereCollider) return;
+    const float dt = NimbTime::DeltaFixed();
+
+    // 1. Finger time.
+    if (fingerOnScreen)
+        fingerOnScreenDuration += dt;
+    else
+        fingerNotOnScreenDuration += dt;
+
+    // 2-12. Along the track and around the blocks.
+    MoveOnTrack(*track, level->SplineWidth(), dt);
 
     // 13. Trail.
-    Vec3 head = self.Position();
+    Vec3 head = GetTransform().Position();
     Platform::Transform* last = lastSplineSegment.Get();
     Platform::Transform* current = currentSplineSegment.Get();
     Platform::Spline* trail = playerControllerSpline.Get();

@@ -85,6 +85,11 @@ public:
     void OnPlayStart();
     void OnPlayFixedUpdate();
     void OnPlayEnd();
+    /// One physics step of the head along `track` (of usable width `splineWidth`) and around the
+    /// blocks: feelers and side-step, the advance at constant world speed, the lateral clamp, the
+    /// validated sweep, the re-projection onto the track and the placement. The play step runs
+    /// it; the level check runs it on a head of its own.
+    void MoveOnTrack(Platform::Spline& track, float splineWidth, float dt);
 
     /// Touch handlers (subscribed from play start to play end, and never past disable/destroy).
     void OnTapPlay(const FingerTouch& finger);
@@ -183,6 +188,7 @@ private:
     void SubscribeBus();
     void UnsubscribeBus();
     void SampleTrack(float distance);
+    void SampleTrack(Platform::Spline& track, float distance);
     bool InCrowd(const PlayerVisual& member) const;
     // A member from the template, in Saved at the end of the line (standing with `standStill`).
     void CreateFirstMember(bool standStill);

@@ -185,6 +185,14 @@ const BrokenRule brokenRules[] = {
          Named(s, "Block 1")["scale"] = {12, 1.2, 1};
      },
      "Obstacles/Block 1", "scale"},
+    // Seven units of a ten-unit track, out to its right edge: a head held still against it on
+    // the right must cross it all to get round it on the left, more than a drag takes it in a
+    // second.
+    {"BlockTooWideToSteerRoundInASecond",
+     [](OrderedJson& s) {
+         Named(s, "Block 1")["scale"] = {7, 1.2, 1};
+     },
+     "Obstacles/Block 1", "position"},
     {"OpponentTargetOffTheBulletsLayers",
      [](OrderedJson& s) {
          ComponentOf(s, "Guard 1", "Gravik.Opponents.OpponentDefault")["triggerOpponentGameObject"] =

@@ -182,6 +182,59 @@ INSTANTIATE_TEST_SUITE_P(Sides, ObstacleTest,
                                            ObstacleCase{"ObstacleOnTheLeft", -1}),
                          [](const ::testing::TestParamInfo<ObstacleCase>& row) { return row.param.name; });
 
+// A head held still against the end of a block next to the track's edge, where it cannot pass,
+// its sphere resting on the block's corner; then dragged by the finger towards the side where it
+// can pass: the head runs on within a second.
+struct PinnedCase {
+    const char* name;
+    float blockLeft, blockRight; ///< the block's extent across the track, world units from the centre line
+    float heldAt;                ///< lateral place the finger holds the head at
+    float side;                  ///< the free side: -1 left, +1 right
+};
+void PrintTo(const PinnedCase& row, std::ostream* os) {
+    *os << row.name;
+}
+class PinnedTest : public PlayerControllerTest, public ::testing::WithParamInterface<PinnedCase> {};
+
+TEST_P(PinnedTest, ADragTowardsTheFreeSideGetsAHeadPinnedAtABlocksEndRunningWithinASecond) {
+    const PinnedCase row = GetParam();
+    StraightLevel();
+    // The head and the track as the level files set them.
+    level->splineWidth = 10;
+    controller->inputDeltaFactorDefault = 1.5f;
+    controller->collisionHelperRightFactor = 0.6f;
+    controller->collisionHelperFrontFactor = 1.6f;
+    controller->collisionHelperVelocity = 4;
+    Obstacle(Vec3((row.blockLeft + row.blockRight) / 2, 0.6f, 30),
+             Vec3(row.blockRight - row.blockLeft, 1.2f, 1));
+    const float w = ScreenWidth();
+    float x = 0.5f * w;
+    Finger(TouchPhase::Began, x);
+    Step();
+    x += (row.heldAt - 0.5f) / controller->inputDeltaFactorDefault * w;
+    Finger(TouchPhase::Moved, x);
+    Run(4.0f);
+    const float pinnedAt = controller->OnSplineDistance();
+    ASSERT_LT(pinnedAt, 30.0f) << "held still, the head stands against the block";
+    Run(1.0f);
+    ASSERT_NEAR(controller->OnSplineDistance(), pinnedAt, 0.2f) << "and stays there";
+    // The drag: 0.4 screen widths a second, a finger move every frame.
+    for (int frame = 0; frame < 60; ++frame) {
+        x += row.side * 0.4f * w / 60;
+        Finger(TouchPhase::Moved, x);
+        Step();
+    }
+    EXPECT_GT(controller->OnSplineDistance(), pinnedAt + 1.0f)
+        << "the head stands at " << controller->XPosition() << " across the track";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, PinnedTest,
+                         ::testing::Values(
+                             // Its centre past the block's end: the sphere rests on the block's corner.
+                             PinnedCase{"OnTheCornerOfABlockOnTheLeft", -3.5f, -1.5f, 0.1f, 1},
+                             PinnedCase{"OnTheCornerOfABlockOnTheRight", 1.5f, 3.5f, 0.9f, -1}),
+                         [](const ::testing::TestParamInfo<PinnedCase>& row) { return row.param.name; });
+
 TEST_F(PlayerControllerTest, AWallAcrossTheTrackStopsTheHeadOutsideIt) {
     StraightLevel();
     Obstacle(Vec3(0, 0, 15), Vec3(40, 4, 1));
