@@ -91,12 +91,16 @@ void GravikGameModule::StartQueue(bool curtainAlreadyShown) {
             Log::Error("GravikGameModule: no game to load the level");
             return;
         }
+        // Handed out first, so an end screen whose hide answers at once cannot end the step.
+        auto loaded = task.Condition();
+        // The step also waits for the end screens' hides: the curtain's icon animation must not
+        // start fading it while the Win or Fail screen is still fading out behind it.
         if (MenuManager* menus = Platform::FindObjectOfType<MenuManager>()) {
             for (Menu* screen :
                  std::initializer_list<Menu*>{menus->MenuList().Win(), menus->MenuList().Fail()})
-                if (screen && screen->IsDisplayed()) screen->Hide();
+                if (screen && screen->IsDisplayed()) screen->Hide(task.Condition());
         }
-        game->LoadLevel(std::nullopt, true, task.Condition());
+        game->LoadLevel(std::nullopt, true, loaded);
     });
     startQueue->AddTaskCondition([](TaskCondition& task) {
         auto done = task.Condition();

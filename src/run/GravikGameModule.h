@@ -16,12 +16,12 @@ namespace Gravik::Games {
 /// curtain's icon over 0.5 s and hides the curtain.
 ///
 /// LoadLevelBehindCurtain is the level's road to the next one: the curtain comes up with its icon,
-/// the Win and Fail screens go, the player's current level is loaded in place of the running one,
-/// the icon goes and the curtain is hidden. While a full-screen ad is up (the one asked for as the
-/// level ended, or any other) the queue waits before loading: the game stays between levels, the
-/// curtain up, until the ad is closed. The queue belongs to the module, so its steps go on
-/// after the level that asked for them is unloaded. Without a Background screen the steps skip
-/// the curtain with one warning and still load.
+/// the Win and Fail screens go while the player's current level is loaded in place of the running
+/// one, once both are done the icon goes and the curtain is hidden. While a full-screen ad is up (the one
+/// asked for as the level ended, or any other) the queue waits before loading: the game stays between levels,
+/// the curtain up, until the ad is closed. The queue belongs to the module, so its steps go on after the
+/// level that asked for them is unloaded. Without a Background screen the steps skip the curtain with one
+/// warning and still load.
 class GravikGameModule final : public NimbGame::Games::GameModuleOf<GravikGameModule> {
     GRAVIK_OBJECT(GravikGameModule, NimbGame::Games::GameModuleOf<GravikGameModule>)
 

@@ -42,11 +42,19 @@ protected:
         return -1;
     }
 
-    /// Steps `frames` frames and records the curtain's opacity after each.
+    /// Steps `frames` frames and records the curtain's opacity after each, and whether the end
+    /// screens were displayed.
     void Watch(int frames) {
+        auto* menus = BrelkTools::Menus::MenuManager::Instance();
         for (int i = 0; i < frames; ++i) {
             Step();
             alphas.push_back(CurtainAlpha());
+            bool shown = false;
+            if (menus)
+                for (BrelkTools::Menus::Menu* screen : std::initializer_list<BrelkTools::Menus::Menu*>{
+                         menus->MenuList().Win(), menus->MenuList().Fail()})
+                    shown |= screen && screen->IsDisplayed();
+            endScreens.push_back(shown);
         }
     }
 
@@ -75,6 +83,7 @@ protected:
 
     std::vector<Platform::CanvasDrawItem> items;
     std::vector<float> alphas;
+    std::vector<bool> endScreens;
 };
 
 TEST_F(CurtainPlayTest, AtTheStartTheCurtainIsOpaqueAtOnceThenOnlyFadesAway) {
@@ -117,6 +126,17 @@ TEST_F(CurtainPlayTest, BetweenLevelsTheCurtainComesUpThenOnlyFadesAway) {
     EXPECT_EQ(flash, -1) << "the curtain comes back over the new level: " << Around(flash);
     EXPECT_LT(alphas.back(), 0.0f);
     ASSERT_NE(LevelSceneDefault::Instance(), first);
+    // Once the curtain starts to go, the last level's Fail screen is gone (no ghost of it shows
+    // through over the new level).
+    bool covered = false;
+    for (std::size_t i = 0; i < alphas.size(); ++i) {
+        covered |= alphas[i] == 1.0f;
+        if (covered && alphas[i] >= 0 && alphas[i] < 1.0f) {
+            EXPECT_FALSE(endScreens[i])
+                << "the Fail screen still shows at frame " << i << ": " << Around(int(i));
+            break;
+        }
+    }
 }
 
 } // namespace
