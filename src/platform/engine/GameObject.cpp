@@ -50,6 +50,20 @@ void GameObject::SetActive(bool value) {
     RefreshActive(p ? p->GetGameObject().ActiveInHierarchy() : true);
 }
 
+namespace {
+// The children lists that activation walks copy, one after another on one stack (a nested walk
+// copies above its parent's and takes its part off again), so that switching a pooled object on
+// or off allocates nothing once the stack has grown to the deepest tree.
+std::vector<Transform*>& ChildScratch() {
+    static std::vector<Transform*> scratch = [] {
+        std::vector<Transform*> v;
+        v.reserve(256);
+        return v;
+    }();
+    return scratch;
+}
+} // namespace
+
 void GameObject::RefreshActive(bool parentActive) {
     Scene* s = GetScene();
     bool now = parentActive && activeSelf && s && s->runtime && !IsDestroying();
@@ -66,14 +80,24 @@ void GameObject::RefreshActive(bool parentActive) {
         for (std::size_t i = 0; i < components.size() && activeInHierarchy; ++i)
             WakeComponent(*components[i]);
         if (!activeInHierarchy) return;
-        // Copy: a waking component may reparent or create children.
-        std::vector<Transform*> kids = transform->children;
-        for (Transform* c : kids)
+        // A copy of the children, since a waking component may reparent or create children.
+        const std::size_t base = ChildScratch().size();
+        ChildScratch().insert(ChildScratch().end(), transform->children.begin(), transform->children.end());
+        const std::size_t end = ChildScratch().size();
+        for (std::size_t i = base; i < end; ++i) {
+            Transform* c = ChildScratch()[i];
             if (c->parent == transform) c->GetGameObject().RefreshActive(activeInHierarchy);
+        }
+        ChildScratch().resize(base);
     } else {
-        std::vector<Transform*> kids = transform->children;
-        for (Transform* c : kids)
+        const std::size_t base = ChildScratch().size();
+        ChildScratch().insert(ChildScratch().end(), transform->children.begin(), transform->children.end());
+        const std::size_t end = ChildScratch().size();
+        for (std::size_t i = base; i < end; ++i) {
+            Transform* c = ChildScratch()[i];
             if (c->parent == transform) c->GetGameObject().RefreshActive(false);
+        }
+        ChildScratch().resize(base);
         activeInHierarchy = false;
         for (std::size_t i = components.size(); i-- > 0;) {
             Component& c = *components[i];
