@@ -37,18 +37,26 @@ be a list, taken in turn ([0.2, 0.8] alternates the sides).
 
 Blocks never stop a crowd running down the centre line for good (a block that both of the head's
 feelers see there holds it forever, and the level would never end): the generator refuses them, and
-a gate whose gap is narrower than the head.
+a gate whose gap is narrower than the head. It also refuses a block that traps the crowd's head: the
+game's own level check (`gravik --validate`, run on a copy of the content with the new level files)
+plays the head alone against every block, held still across the track and then steered away, and
+names a block from which a drag towards a free side does not free the head within a second. That
+check needs the built game: $GRAVIK, else the newest build/*/src/app/gravik; --no-trap-check skips it.
 
 The output is deterministic: the same recipe gives the same files byte for byte, so `--check`
 regenerates every recipe in memory and fails when a committed level file differs.
 
-Usage: tools/make-level.py [--check] [recipe.toml ...]   (default: every recipe)
+Usage: tools/make-level.py [--check] [--no-trap-check] [recipe.toml ...]   (default: every recipe)
 """
 import argparse
+import glob
 import json
 import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import tomllib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -302,6 +310,8 @@ def build(recipe):
         (parent_list if parent_list is not None else content["Opponents"]).append(obj)
         return oid
 
+    blocks = {}  # "Block 3" -> its distance along the track, for the trap check's messages
+
     # Feelers of a head on the centre line, as a share of the width either side of it.
     feeler = 0.6 * 1.0 / width
 
@@ -311,6 +321,7 @@ def build(recipe):
             raise ValueError("%s: the block at %g covers the centre line: a crowd running down the middle "
                              "would stop there for good" % (name, at))
         counters["obstacle"] += 1
+        blocks["Block %d" % counters["obstacle"]] = at
         pos, yaw = track.place(at, place, width)
         pos[1] += size[1] / 2
         content["Obstacles"].append({
@@ -478,7 +489,7 @@ def build(recipe):
     scene = {"objects": objects}
     asset = {"type": "Gravik.Levels.LevelDataDefault", "sceneName": name,
              "analyticsId": recipe.get("analyticsId", name)}
-    return scene, asset, track
+    return scene, asset, track, blocks
 
 
 def dump(value, indent=0):
@@ -503,28 +514,93 @@ def dump(value, indent=0):
 def outputs(recipe_path):
     with open(recipe_path, "rb") as f:
         recipe = tomllib.load(f)
-    scene, asset, track = build(recipe)
+    scene, asset, track, blocks = build(recipe)
     name = recipe["name"]
     return {
         os.path.join(ROOT, "content", "levels", name + ".scene.json"): dump(scene),
         os.path.join(ROOT, "content", "resources", "levels", name + ".json"): dump(asset),
-    }, name, track
+    }, name, track, blocks
+
+
+# ---- The trap check: the game's own level check on the levels just made.
+
+def find_game():
+    """The built game: $GRAVIK, else the newest build/*/src/app/gravik; None when there is none."""
+    path = os.environ.get("GRAVIK")
+    if path:
+        return path if os.access(path, os.X_OK) else None
+    built = [p for p in glob.glob(os.path.join(ROOT, "build", "*", "src", "app", "gravik")) if os.access(p, os.X_OK)]
+    return max(built, key=os.path.getmtime) if built else None
+
+
+def trap_check(levels, game):
+    """Runs `gravik --validate` on a copy of the content holding the new level files (`levels`: name ->
+    (files, blocks)) and returns one message per block that traps the crowd's head."""
+    content = os.path.join(ROOT, "content")
+    with tempfile.TemporaryDirectory(prefix="make-level-") as scratch:
+        copy = os.path.join(scratch, "content")
+        shutil.copytree(content, copy)
+        for files, _ in levels.values():
+            for out, text in files.items():
+                with open(os.path.join(copy, os.path.relpath(out, content)), "w", encoding="utf-8") as f:
+                    f.write(text)
+        run = subprocess.run([game, "--headless", "--content", copy, "--data-dir", os.path.join(scratch, "data"),
+                              "--log-level", "error", "--validate"] + sorted(levels),
+                             capture_output=True, text=True, timeout=600)
+    if run.returncode not in (0, 1):
+        raise ValueError("the level check (%s --validate) failed: %s" % (game, (run.stderr or run.stdout).strip()))
+    traps = []
+    for line in run.stdout.splitlines():
+        # "Level07: Obstacles/Block 2: position: traps the crowd's head: held still at ..."
+        parts = line.split(": ", 3)
+        if len(parts) < 4 or not parts[3].startswith("traps the crowd's head"):
+            continue
+        name, block = parts[0], parts[1].rsplit("/", 1)[-1]
+        at = levels.get(name, ({}, {}))[1].get(block)
+        where = "the block at %g" % at if at is not None else block
+        traps.append("%s: %s %s" % (name, where, parts[3]))
+    return traps
+
+
+def refuse_traps(built):
+    """2 with one line per block that traps the crowd's head (nothing is written then), else 0."""
+    game = find_game()
+    if not game:
+        print("make-level: the trap check plays the crowd's head with the built game, and none was found: "
+              "build it (make) or set GRAVIK, or pass --no-trap-check", file=sys.stderr)
+        return 2
+    try:
+        traps = trap_check({name: (files, blocks) for files, name, _, blocks in built}, game)
+    except (OSError, ValueError, subprocess.SubprocessError) as e:
+        print("make-level: %s" % e, file=sys.stderr)
+        return 2
+    for trap in traps:
+        print("make-level: %s" % trap, file=sys.stderr)
+    return 2 if traps else 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="fail when a level file differs from its recipe")
+    parser.add_argument("--no-trap-check", action="store_true",
+                        help="skip the check that no block traps the crowd's head (it needs the built game)")
     parser.add_argument("recipes", nargs="*")
     args = parser.parse_args()
     recipes = args.recipes or sorted(
         os.path.join(RECIPES, f) for f in os.listdir(RECIPES) if f.endswith(".toml"))
-    stale = []
+    built = []
     for path in recipes:
         try:
-            files, name, track = outputs(path)
+            built.append(outputs(path))
         except (OSError, ValueError, KeyError, tomllib.TOMLDecodeError) as e:
             print("make-level: %s: %s" % (path, e), file=sys.stderr)
             return 2
+    if not args.no_trap_check:
+        code = refuse_traps(built)
+        if code:
+            return code
+    stale = []
+    for files, name, track, _ in built:
         for out, text in files.items():
             if args.check:
                 try:
