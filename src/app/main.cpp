@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
                "--frames or --seconds says otherwise. Exit code 0 when the run completes, 2 on a usage or "
                "content error.");
     AppOptions options;
-    std::string screen, framesText, secondsText, seedText, dpiText, playerText, playerSeedText, fpsText;
+    std::string screen, framesText, secondsText, seedText, dpiText, playerText, playerSeedText, fpsText,
+        renderScaleText;
     bool version = false, bot = false, transition = false;
     std::string levelsText, reportPath, recordPath;
     cli.add_flag("--version", version, "Print the version and exit");
@@ -160,6 +161,10 @@ int main(int argc, char** argv) {
     cli.add_option(
         "--fps", fpsText,
         "Frames a second of a headless or offscreen run's fixed frame time, 1 to 240 (default 60)");
+    cli.add_option("--render-scale", renderScaleText,
+                   "Draw the world at this share of the screen's pixels, 0.5 to 1, the interface at full "
+                   "resolution; 'auto' picks it from the measured frame time (default: the world straight "
+                   "to the screen; in a browser auto)");
     cli.add_option("--input-script", options.inputScript, "JSON file of scripted finger events to play back");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     std::vector<std::string> validateLevels;
@@ -206,9 +211,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     // An option given with an empty value is a mistake, not "not given".
-    for (const char* name : {"--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed",
-                             "--screen", "--dpi", "--input-script", "--screenshot", "--log-level", "--levels",
-                             "--report", "--record", "--player", "--player-seed", "--fps"}) {
+    for (const char* name :
+         {"--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed", "--screen", "--dpi",
+          "--input-script", "--screenshot", "--log-level", "--levels", "--report", "--record", "--player",
+          "--player-seed", "--fps", "--render-scale"}) {
         CLI::Option* option = cli.get_option(name);
         if (option->count() > 0 && option->as<std::string>().empty())
             return UsageError(std::string(name) + ": expected a value, got an empty one");
@@ -263,6 +269,19 @@ int main(int argc, char** argv) {
                               "'");
         options.fps = static_cast<float>(v);
     }
+    if (renderScaleText == "auto") {
+        options.renderScale = -1;
+    } else if (!renderScaleText.empty()) {
+        double v = 0;
+        if (!ParseFinite(renderScaleText, v) || v < 0.5 || v > 1)
+            return UsageError("--render-scale: expected 'auto' or a share from 0.5 to 1, got '" +
+                              renderScaleText + "'");
+        options.renderScale = static_cast<float>(v);
+    }
+#ifdef __EMSCRIPTEN__
+    // A phone's GPU is the browser build's usual limit: the scale follows the frame time there.
+    if (options.renderScale == 0) options.renderScale = -1;
+#endif
     int firstLevel = 0, lastLevel = 0;
     if (!levelsText.empty() && !ParseLevelRange(levelsText, firstLevel, lastLevel))
         return UsageError("--levels: expected a level number or a range A-B with 1 <= A <= B <= " +

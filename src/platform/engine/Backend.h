@@ -23,6 +23,9 @@ struct AppOptions {
     float dpi = 0;
     /// Frames a second of the fixed frame time (headless and offscreen runs); 0: 60.
     float fps = 0;
+    /// The share of the screen's pixels the world is drawn at, 0.5 to 1; -1: chosen from the frame
+    /// time; 0: the world straight to the screen.
+    float renderScale = 0;
     std::string inputScript;
     std::string screenshot;
     std::string logLevel = "message";

@@ -352,6 +352,17 @@ void GlesRenderer::Draw2D(const Vertex2D* vertices, int count, unsigned texture,
     glDrawArrays(GL_TRIANGLES, 0, count);
 }
 
+void GlesRenderer::DrawScreenTexture(unsigned texture, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Vec4 white(1);
+    const Vertex2D quad[6] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white}, {{w, h}, {1, 1}, white},
+                              {{0, 0}, {0, 0}, white}, {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}};
+    Begin2D(width, height);
+    glDisable(GL_BLEND);
+    Draw2D(quad, 6, texture, false);
+    glEnable(GL_BLEND);
+}
+
 unsigned GlesRenderer::CreateTexture(int width, int height, const unsigned char* rgba, bool smooth) {
     if (width <= 0 || height <= 0 || !rgba) return 0;
     GLuint t = 0;

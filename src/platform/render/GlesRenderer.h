@@ -40,6 +40,11 @@ public:
     /// `alphaTexture` the texture's red channel is the coverage (glyph atlases).
     void Draw2D(const Vertex2D* vertices, int count, unsigned texture, bool alphaTexture);
 
+    /// Covers the whole `width` x `height` framebuffer with `texture` (rows from the bottom, as GL
+    /// draws them), stretched with linear filtering and without blending: the world drawn at a
+    /// render scale, brought up to the screen.
+    void DrawScreenTexture(unsigned texture, int width, int height);
+
     /// An RGBA texture (rows from the top); 0 on failure.
     unsigned CreateTexture(int width, int height, const unsigned char* rgba, bool smooth = true);
     /// A one-channel coverage texture (font atlas).

@@ -255,6 +255,7 @@ bool RenderSystem::AttachGpu() {
 
 void RenderSystem::DetachGpu() {
     renderHook.Reset();
+    worldTarget.reset();
     canvas.reset();
     targets.clear();
     effects.reset();
@@ -269,13 +270,55 @@ void RenderSystem::Render(int width, int height) {
     RenderTextureCameras();
     ViewSetup view = ResolveView(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
     const DrawList& drawn = BuildDrawList(view, true);
-    gpu->DrawWorld(drawn, width, height, stats);
+    // The world at the render scale, the interface over it at the screen's own resolution.
+    const bool throughTarget = scaled && BindWorldTarget(width, height);
+    worldWidth = throughTarget ? worldTarget->Width() : width;
+    worldHeight = throughTarget ? worldTarget->Height() : height;
+    gpu->DrawWorld(drawn, worldWidth, worldHeight, stats);
     stats.instances = static_cast<int>(drawn.instances.size());
     stats.culled = drawn.culled;
     stats.batches = static_cast<int>(drawn.batches.size());
-    DrawParticles(drawn.view, width, height);
-    canvas->DrawWorld(engine, drawn.view, width, height, stats);
+    DrawParticles(drawn.view, worldWidth, worldHeight);
+    canvas->DrawWorld(engine, drawn.view, worldWidth, worldHeight, stats);
+    if (throughTarget) {
+        worldTarget->Resolve();
+        GlesRenderTarget::Unbind();
+        gpu->DrawScreenTexture(worldTarget->Texture(), width, height);
+        ++stats.drawCalls;
+    }
     canvas->Draw(engine, width, height, stats);
+}
+
+void RenderSystem::SetRenderScale(float scale) {
+    scaled = true;
+    if (scale < 0)
+        renderScale.Adapt();
+    else
+        renderScale.Fix(scale);
+    lastFrameRealtime = -1;
+}
+
+bool RenderSystem::BindWorldTarget(int width, int height) {
+    // The time between two drawn frames, as the backend measured it, steers an adaptive scale.
+    const double now = engine.TimeData().realtime;
+    if (lastFrameRealtime >= 0 && renderScale.Frame(static_cast<float>(now - lastFrameRealtime)))
+        Log::Debug("Renderer: render scale {:.2f}", renderScale.Scale());
+    lastFrameRealtime = now;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * renderScale.Scale())));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * renderScale.Scale())));
+    const int samples = renderScale.Multisampled() ? 4 : 0;
+    if (!worldTarget) worldTarget = std::make_unique<GlesRenderTarget>();
+    if (worldTarget->Width() != w || worldTarget->Height() != h || worldSamples != samples) {
+        worldSamples = samples;
+        if (!worldTarget->Resize(w, h, 24, samples) && (samples == 0 || !worldTarget->Resize(w, h, 24, 0))) {
+            Log::Warning("Renderer: no buffer for the world at {}x{}; drawing it at full resolution", w, h);
+            scaled = false;
+            worldTarget.reset();
+            return false;
+        }
+    }
+    worldTarget->Bind();
+    return true;
 }
 
 void RenderSystem::DrawParticles(const ViewSetup& view, int width, int height) {

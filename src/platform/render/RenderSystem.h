@@ -10,6 +10,7 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleBatcher.h"
+#include "platform/render/RenderScale.h"
 
 namespace Platform {
 
@@ -133,6 +134,16 @@ public:
     /// Writes the last frame drawn to a PNG file; false, with one error line, on failure.
     bool SaveScreenshot(const std::string& path);
 
+    /// How the world's share of the screen's pixels is chosen (see RenderScale). Without a call the
+    /// world is drawn straight to the screen at full resolution, with the window's own
+    /// multisampling; after one, through a buffer of its own (multisampled near the full scale)
+    /// stretched over the screen under the interface. `scale` < 0: adaptive; else fixed.
+    void SetRenderScale(float scale);
+    const RenderScale& Scale() const { return renderScale; }
+    /// The world buffer's size in the last frame drawn (the screen's when drawn straight to it).
+    int WorldWidth() const { return worldWidth; }
+    int WorldHeight() const { return worldHeight; }
+
     const RenderStats& Stats() const { return stats; }
     /// The particles of the last frame drawn, as batched for the GPU.
     const ParticleBatcher& Particles() const { return particleBatcher; }
@@ -180,6 +191,15 @@ private:
     HookHandle renderHook;
     HookHandle visibilityHook;
     int lastWidth = 0, lastHeight = 0;
+    RenderScale renderScale;
+    bool scaled = false; ///< the world goes through `worldTarget`
+    std::unique_ptr<GlesRenderTarget> worldTarget;
+    int worldWidth = 0, worldHeight = 0;
+    int worldSamples = -1; ///< the samples asked of `worldTarget` (the GPU may offer fewer)
+    double lastFrameRealtime = -1;
+    /// Binds the world's buffer at the current scale for a `width` x `height` screen; false (the
+    /// world then goes straight to the screen) when it cannot be made.
+    bool BindWorldTarget(int width, int height);
 };
 
 } // namespace Platform

@@ -109,6 +109,58 @@ TEST_F(ShowcaseTest, SameSceneDrawsTheSamePixelsTwice) {
     EXPECT_TRUE(pixels == first);
 }
 
+// A weak GPU draws the world into a buffer at half the screen's size; the interface stays sharp.
+TEST_F(ShowcaseTest, AtHalfTheRenderScaleTheWorldIsDrawnSmallerAndTheTitleStaysAsSharp) {
+    EXPECT_EQ(GetEngine().Get<RenderSystem>().WorldWidth(), width);
+    const std::vector<unsigned char> full = pixels;
+    const int fullWidth = width, fullHeight = height;
+    std::vector<CanvasDrawItem> items;
+    GetEngine().Get<CanvasSystem>().BuildDrawList(items);
+    const CanvasDrawItem* title = nullptr;
+    for (const CanvasDrawItem& item : items)
+        if (item.kind == CanvasDrawKind::Text && item.text == "GRAVIK") title = &item;
+    ASSERT_NE(title, nullptr);
+    const int x0 = static_cast<int>(title->corners[0].x), x1 = static_cast<int>(title->corners[2].x);
+    const int y0 = height - static_cast<int>(title->corners[2].y),
+              y1 = height - static_cast<int>(title->corners[0].y);
+
+    backend->Stop(GetEngine());
+    backend.reset();
+    RestartEngine();
+    options.renderScale = 0.5f;
+    backend = std::make_unique<SdlBackend>(true);
+    ASSERT_TRUE(backend->Start(GetEngine(), options));
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Showcase"));
+    Frames(frames);
+    const RenderSystem& renderer = GetEngine().Get<RenderSystem>();
+    EXPECT_EQ(renderer.WorldWidth(), fullWidth / 2);
+    EXPECT_EQ(renderer.WorldHeight(), fullHeight / 2);
+    EXPECT_FALSE(renderer.Scale().Multisampled());
+    ASSERT_EQ(width, fullWidth);
+    ASSERT_EQ(height, fullHeight);
+    ASSERT_EQ(pixels.size(), full.size());
+    EXPECT_FALSE(pixels == full) << "the world looks exactly as at full resolution";
+    // Broad surfaces keep their colour when stretched.
+    auto fullAt = [&](int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return Pixel{full[i], full[i + 1], full[i + 2], full[i + 3]};
+    };
+    for (int y : {height - 3, height - 12}) {
+        Pixel a = At(width / 2, y), b = fullAt(width / 2, y);
+        EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 9) << "row " << y;
+    }
+    // The title's glyphs are drawn at the screen's resolution: the same pixels are white.
+    int white = 0, kept = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+            if (Near(fullAt(x, y), Color::White(), 12)) {
+                ++white;
+                kept += Near(At(x, y), Color::White(), 12) ? 1 : 0;
+            }
+    ASSERT_GT(white, 20);
+    EXPECT_GE(kept, white * 95 / 100) << kept << " of " << white;
+}
+
 TEST_F(ShowcaseTest, IdenticalMeshesAreDrawnTogether) {
     const RenderStats& stats = GetEngine().Get<RenderSystem>().Stats();
     EXPECT_GT(stats.instances, 36 * 6);

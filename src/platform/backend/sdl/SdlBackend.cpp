@@ -4,6 +4,7 @@
 #include <memory>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -122,7 +123,12 @@ bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
 #endif
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen) flags = SDL_WINDOW_OPENGL;
-    if (!CreateWindowAndContext(w, h, flags, 4) && !CreateWindowAndContext(w, h, flags, 0)) return false;
+    // With a render scale the world is drawn into a buffer of its own, multisampled there when
+    // worth it: the window's surface then needs no samples of its own.
+    const int windowSamples = options.renderScale != 0 ? 0 : 4;
+    if (!CreateWindowAndContext(w, h, flags, windowSamples) &&
+        (windowSamples == 0 || !CreateWindowAndContext(w, h, flags, 0)))
+        return false;
     SDL_GL_MakeCurrent(window, context);
 #ifndef __EMSCRIPTEN__
     // Vsync; adaptive first where the driver has it. (A browser paces frames itself.)
@@ -144,6 +150,7 @@ bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
     UpdateScreen(engine);
 
     if (!engine.Get<RenderSystem>().AttachGpu()) return false;
+    if (options.renderScale != 0) engine.Get<RenderSystem>().SetRenderScale(options.renderScale);
     StartAudio();
     engine.Get<InputSystem>().SetMousePresent(true);
     screenshotPath = options.screenshot;
@@ -303,6 +310,21 @@ float SdlBackend::FrameDelta() {
 
 void SdlBackend::EndFrame(Engine& engine) {
     ++framesDrawn;
+#ifdef __EMSCRIPTEN__
+    // The page shows (and its test reads) the scale the world is drawn at.
+    const RenderSystem& renderer = engine.Get<RenderSystem>();
+    if (renderer.WorldWidth() != reportedWorldWidth) {
+        reportedWorldWidth = renderer.WorldWidth();
+        EM_ASM(
+            {
+                if (Module["gravikStats"]) {
+                    Module["gravikStats"].renderScale = $0;
+                    Module["gravikStats"].worldWidth = $1;
+                }
+            },
+            renderer.Scale().Scale(), renderer.WorldWidth());
+    }
+#endif
     if (!screenshotPath.empty() && !screenshotWritten && framesDrawn == screenshotFrame) {
         screenshotWritten = true;
         if (engine.Get<RenderSystem>().SaveScreenshot(screenshotPath))

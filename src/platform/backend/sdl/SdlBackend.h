@@ -61,6 +61,7 @@ private:
     std::string audioDriver;
     bool sdlStarted = false;
     int multisamples = 0;
+    int reportedWorldWidth = -1; ///< the world buffer's width last told to the page
 };
 
 } // namespace Platform
