@@ -304,8 +304,10 @@ bool RenderSystem::BindWorldTarget(int width, int height) {
     if (lastFrameRealtime >= 0 && renderScale.Frame(static_cast<float>(now - lastFrameRealtime)))
         Log::Debug("Renderer: render scale {:.2f}", renderScale.Scale());
     lastFrameRealtime = now;
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * renderScale.Scale())));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * renderScale.Scale())));
+    const int w =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * renderScale.Scale())));
+    const int h =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * renderScale.Scale())));
     const int samples = renderScale.Multisampled() ? 4 : 0;
     if (!worldTarget) worldTarget = std::make_unique<GlesRenderTarget>();
     if (worldTarget->Width() != w || worldTarget->Height() != h || worldSamples != samples) {
