@@ -62,9 +62,23 @@ def scene():
         {"id": 18, "name": "EasyRemoteConfig",
          "components": [{"type": "BrelkTools.EasyRemoteConfigs.EasyRemoteConfig", "initializeAtStart": True}]},
         {"id": 19, "name": "Advertisement",
-         "components": [{"type": "BrelkTools.PlimoManager.Advertisement"},
-                        {"type": "Gravik.Games.InterstitialBetweenLevels", "placement": "LevelEnd"}]},
+         "components": [{"type": "BrelkTools.PlimoManager.Advertisement", "id": 21},
+                        {"type": "Gravik.Games.InterstitialBetweenLevels", "placement": "LevelEnd"}],
+         "children": [loading_ads_background()]},
     ]
+    # The game's look: the skin chosen at start (remote setting "Skin", else Default) colours the
+    # track and the ground of every level (crowd members take theirs from their prefab's binders).
+    skin_binders = [{"type": "BrelkTools.Menus.Skins.SkinnableColorToMaterialColor",
+                     "skinnableObject": "skins/%s.json" % asset, "material": "materials/%s.json" % material,
+                     "colorProperty": prop}
+                    for asset, material, prop in [("TrackColor", "ShowcaseTrack", "_Color"),
+                                                  ("TrackShadow", "ShowcaseTrack", "_ShadowColor"),
+                                                  ("GroundColor", "ShowcaseGround", "_Color"),
+                                                  ("GroundShadow", "ShowcaseGround", "_ShadowColor")]]
+    objects.append({"id": 22, "name": "Skins",
+                    "components": [{"type": "Gravik.Skins.GameSkinSwitcher",
+                                    "skins": ["skins/Default.json", "skins/Sunset.json"], "startSkin": "Default"}]
+                    + skin_binders})
     # The back key's pause: time stands still under a dimmed screen until a tap.
     objects.append({"id": 17, "name": "BackKey", "components": [{"type": "Gravik.Games.BackKeyPause", "overlay": 60}]})
     pause_overlay = {"id": 60, "name": "PauseOverlay", "active": False,
@@ -84,6 +98,16 @@ def scene():
                                                   {"type": "Platform.Text", "text": "Tap to go on - back again to leave",
                                                    "fontSize": 46, "color": [0.9, 0.92, 1, 1]}]}]}
     screens = [{"id": 30 + i, "prefab": "prefabs/ui/%s.prefab.json" % name} for i, (_, name) in enumerate(SCREENS)]
+    # Auto ads run while the game waits on its intro for the player (after the idle time, and only
+    # while the remote switch "AutoAds" allows them); the intro going away at the start of play
+    # switches them off, so no auto ad cuts into a run.
+    for screen, (key, name) in zip(screens, SCREENS):
+        if key == "introSimple":
+            screen["components"] = [{"type": "Menus.IntroSimple",
+                                     "OnShowEndEvent": {"calls": [{"target": 21, "method": "SetAutoAds",
+                                                                   "argument": "Bool", "bool": True}]},
+                                     "OnHideStartEvent": {"calls": [{"target": 21, "method": "SetAutoAds",
+                                                                     "argument": "Bool", "bool": False}]}}]
     menu_list = {key: 30 + i for i, (key, _) in enumerate(SCREENS)}
     objects.append({"id": 20, "name": "Interface",
                     "components": [{"type": "Platform.RectTransform"},
@@ -95,6 +119,36 @@ def scene():
                                     "transitionOut": "menus/FadeOut.json", "menuList": menu_list}],
                     "children": screens + [pause_overlay]})
     return {"objects": objects}
+
+
+def loading_ads_background():
+    """The overlay the ads put up while a full-screen ad loads (under the ad itself, over the game):
+    dimmed, a line of text and a close button for a player who will not wait."""
+    full = {"type": "Platform.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    return {"id": 70, "name": "LoadingAdsBackground", "active": False,
+            "components": [{"type": "Platform.RectTransform"},
+                           {"type": "Platform.Canvas", "sortingOrder": 500},
+                           {"type": "Platform.CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                            "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+                           {"type": "Platform.GraphicRaycaster"},
+                           {"type": "BrelkTools.PlimoManager.Advertisements.LoadingAdsBackground", "id": 71}],
+            "children": [
+                {"id": 72, "name": "Dim", "components": [full, {"type": "Platform.Image",
+                                                                "color": [0.02, 0.03, 0.06, 0.85]}]},
+                {"id": 73, "name": "Text",
+                 "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
+                                 "sizeDelta": [0, 140]},
+                                {"type": "Platform.Text", "text": "AD LOADING...", "fontSize": 72,
+                                 "color": [1, 1, 1, 0.9], "raycastTarget": False}]},
+                {"id": 74, "name": "Close",
+                 "components": [{"type": "Platform.RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                 "pivot": [1, 1], "anchoredPosition": [-40, -160], "sizeDelta": [140, 140]},
+                                {"type": "Platform.Image", "id": 75, "color": [1, 1, 1, 0.25]},
+                                {"type": "Platform.Button", "targetGraphic": 75,
+                                 "onClick": {"calls": [{"target": 71, "method": "ButtonClose"}]}}],
+                 "children": [{"id": 76, "name": "Label",
+                               "components": [full, {"type": "Platform.Text", "text": "X", "fontSize": 80,
+                                                     "color": [1, 1, 1, 1], "raycastTarget": False}]}]}]}
 
 
 def dump(value, indent=0):

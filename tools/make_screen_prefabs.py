@@ -206,14 +206,69 @@ def win():
     return root
 
 
+def calls(*pairs):
+    out = []
+    for p in pairs:
+        call = {"target": p[0], "method": p[1]}
+        if len(p) > 2:
+            call.update(p[2])
+        out.append(call)
+    return {"calls": out}
+
+
+def skip_offer():
+    """A rewarded offer to skip the level: SKIP THIS LEVEL plays a video (greyed while none can be
+    watched; a countdown runs round it), NO THANKS shows up a second later. The offer object holds
+    the yes/no logic and the skip itself."""
+    offer_id = nid()
+    yes_no = comp("BrelkTools.PlimoManager.Advertisements.RewardedButtons.ButtonYesNoRewarded",
+                  noButtonDelay=1)
+    skip = comp("Gravik.Games.RewardedSkipLevel", offerSeconds=3)
+    # The yes button.
+    yes_image = comp("Platform.Image", color=[0.2, 0.72, 0.35, 1])
+    yes_button = comp("Platform.Button", targetGraphic=yes_image["id"],
+                      colors={"disabledColor": [0.55, 0.55, 0.55, 0.8]})
+    rewarded = comp("BrelkTools.PlimoManager.Advertisements.RewardedButtons.RewardedButtonSwitchSprite",
+                    rewardedPlacement="SkipLevel", button=yes_button["id"], image=yes_image["id"],
+                    autoProgression=True, autoProgressionDuration=3)
+    yes_button["onClick"] = calls((rewarded["id"], "OnClick"))
+    rewarded["OnClickBeforeRewarded"] = calls((yes_no["id"], "OnClickYesBeforeRewarded"))
+    rewarded["OnClickAfterRewarded"] = calls((yes_no["id"], "OnClickYesAfterRewarded"))
+    yes_no["OnYesBeforeRewarded"] = calls((skip["id"], "Watching"))
+    yes_no["OnYesAfterRewarded"] = calls((skip["id"], "Rewarded"))
+    yes_no["OnNo"] = calls((skip["id"], "Decline"), (offer_id, "SetActive", {"argument": "Bool", "bool": False}))
+    yes_label, _ = text("Skip Label", "SKIP THIS LEVEL", 64, (30, 0), (620, 120))
+    video_icon, _ = text("Video Icon", ">", 70, (-290, 0), (80, 120))
+    countdown = comp("Platform.Image", color=[1, 1, 1, 0.35], imageType="Filled", fillMethod="Horizontal",
+                     raycastTarget=False)
+    countdown_obj = obj("Countdown", [rect([0, 0], [1, 0], pos=(0, 6), size=(0, 12), pivot=[0.5, 0]),
+                                      countdown])
+    rewarded["imageProgression"] = countdown["id"]
+    yes = obj("Skip Button", [rect(pos=(0, -170), size=(720, 150)), yes_image, yes_button, rewarded],
+              [countdown_obj, video_icon, yes_label])
+    # The no button, held back for a second.
+    no_group = comp("Platform.CanvasGroup")
+    no_image = comp("Platform.Image", color=[0, 0, 0, 0.35])
+    no_button = comp("Platform.Button", targetGraphic=no_image["id"], onClick=calls((yes_no["id"], "OnClickNo")))
+    no_label, _ = text("No Label", "NO THANKS", 54, (0, 0), (480, 100), (1, 1, 1, 0.85))
+    no = obj("No Button", [rect(pos=(0, -330), size=(480, 110)), no_image, no_button, no_group], [no_label])
+    yes_no["noButtonCanvasGroup"] = no_group["id"]
+    offer = {"id": offer_id, "name": "Skip Offer", "components": [stretch(), yes_no, skip],
+             "children": [yes, no]}
+    return offer
+
+
 def fail():
     ids[0] = 0
     header, number = level_header((1, 1, 1, 1))
     title, _ = shadowed("Title", "FAILED", 170, (0, 200), (1060, 220), (1, 0.35, 0.3, 1))
     hint, _ = text("Hint", "your crowd was wiped out", 64, (0, 30), (1000, 100))
-    retry, _ = shadowed("Retry", "TRY AGAIN", 100, (0, -420), (1000, 150))
-    root, menu, _, _ = screen("Fail", "Menus.Fail", {}, header + title + [hint] + retry,
+    retry, _ = shadowed("Retry", "TRY AGAIN", 100, (0, -560), (1000, 150))
+    offer = skip_offer()
+    root, menu, _, _ = screen("Fail", "Menus.Fail", {}, header + title + [hint, offer] + retry,
                               panel=(0.25, 0.02, 0.04, 0.6))
+    # Each showing makes the offer again (a "no" put it away).
+    menu["OnShowStartEvent"] = calls((offer["id"], "SetActive", {"argument": "Bool", "bool": True}))
     menu.update({"levelNumberText": number["id"]})
     return root
 

@@ -24,6 +24,7 @@
 #include "run/PlayerVisual.h"
 #include "services/Analytics.h"
 #include "services/GameSounds.h"
+#include "services/RewardedSkipLevel.h"
 #include "ui/InGame.h"
 #include "ui/IntroSimple.h"
 #include "ui/MenuManager.h"
@@ -234,6 +235,12 @@ void LevelSceneDefault::OnEndStart() {
                 done();
         });
         endQueue->AddWait(1.0f);
+        // A rewarded offer on the fail screen holds the reload while it is open (a few seconds,
+        // or while its video plays): the player's answer decides which level comes next.
+        endQueue->AddWaitCondition([] {
+            const Gravik::Games::RewardedSkipLevel* offer = Gravik::Games::RewardedSkipLevel::Current();
+            return !offer || !offer->Pending();
+        });
     }
     endQueue->AddTask([self] {
         if (LevelSceneDefault* level = self.Get()) level->SetState(States::Unload);

@@ -3,6 +3,7 @@
 #include "game/Setting.h"
 #include "platform/engine/Log.h"
 #include "services/RemoteConfig.h"
+#include "ui/GameSkin.h"
 
 namespace Gravik::Games {
 
@@ -14,6 +15,11 @@ const bool transiLevelRegistered = RemoteConfigRegistry::AddSetting(
     "TransiLevel", "Transition between the level", std::function<void(bool)>([](bool value) {
         // The player's own choice stands over what the remote file says.
         if (!NimbGame::Games::Setting::PlayerTransiLevel()) NimbGame::Games::Setting::SetTransiLevel(value);
+    }));
+
+const bool skinRegistered = RemoteConfigRegistry::AddSetting(
+    "Skin", "The game's look", std::function<void(const std::string&)>([](const std::string& value) {
+        Gravik::Skins::GameSkinSwitcher::SetRemoteSkin(value);
     }));
 
 const bool transiLevelLogged = RemoteConfigRegistry::AddUpdateHandler("Gravik.Games.RemoteSettings", [] {

@@ -63,6 +63,9 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform int uFogMode;
 uniform int uUnlit;
+uniform vec3 uReflectTop;
+uniform vec3 uReflectHorizon;
+uniform float uReflectIntensity;
 out vec4 outColor;
 void main() {
     vec3 color = vColor.rgb;
@@ -77,6 +80,12 @@ void main() {
         color = mix(vShadow.rgb, vColor.rgb * uLightColor, lit) + mix(vShadow.rgb, vColor.rgb, lit) * ambient;
         float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
         color += vRim.rgb * vRim.a * smoothstep(0.45, 0.6, rim);
+        // The environment's reflection: the sky seen along the reflected view, stronger the more
+        // grazing the view (none face-on), so far track and the edges of characters take its tint.
+        vec3 r = reflect(-toEye, n);
+        vec3 env = mix(uReflectHorizon, uReflectTop, clamp(r.y, 0.0, 1.0));
+        float fresnel = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 5.0);
+        color += env * (uReflectIntensity * 0.35 * fresnel);
     }
     if (uFogMode > 0) {
         float d = length(uCameraPos - vWorld);
@@ -189,6 +198,9 @@ bool GlesRenderer::Init() {
     lit.ambientEquator = glGetUniformLocation(litProgram, "uAmbientEquator");
     lit.ambientGround = glGetUniformLocation(litProgram, "uAmbientGround");
     lit.fogColor = glGetUniformLocation(litProgram, "uFogColor");
+    lit.reflectTop = glGetUniformLocation(litProgram, "uReflectTop");
+    lit.reflectHorizon = glGetUniformLocation(litProgram, "uReflectHorizon");
+    lit.reflectIntensity = glGetUniformLocation(litProgram, "uReflectIntensity");
     lit.fogParams = glGetUniformLocation(litProgram, "uFogParams");
     lit.fogMode = glGetUniformLocation(litProgram, "uFogMode");
     lit.unlit = glGetUniformLocation(litProgram, "uUnlit");
@@ -300,6 +312,9 @@ void GlesRenderer::DrawWorld(const DrawList& list, int width, int height, Render
         SetColor3(lit.ambientEquator, list.ambientEquator);
         SetColor3(lit.ambientGround, list.ambientGround);
         SetColor3(lit.fogColor, list.fogColor);
+        SetColor3(lit.reflectTop, list.reflectionTop);
+        SetColor3(lit.reflectHorizon, list.reflectionHorizon);
+        glUniform1f(lit.reflectIntensity, list.reflectionIntensity);
         glUniform3f(lit.fogParams, list.fogStart, list.fogEnd, list.fogDensity);
 
         std::size_t bytes = list.instances.size() * sizeof(InstanceData);

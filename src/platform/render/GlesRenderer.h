@@ -72,7 +72,7 @@ private:
     std::uint64_t frame = 0;
     struct Locations {
         int viewProj, cameraPos, lightDir, lightColor, ambientSky, ambientEquator, ambientGround, fogColor,
-            fogParams, fogMode, unlit;
+            fogParams, fogMode, unlit, reflectTop = -1, reflectHorizon = -1, reflectIntensity = -1;
     } lit{};
     int skyTop = -1, skyHorizon = -1, skyInvViewProj = -1, skyHasView = -1;
     /// The sky's gradient follows the camera: its inverse view-projection, when there is a view.

@@ -1,5 +1,8 @@
 #include "platform/render/RenderSettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Serialization.h"
 
 namespace Platform {
@@ -43,6 +46,18 @@ void RenderSettings::SkyColors(const Color& fallback, Color& top, Color& horizon
     }
     top = sky->color;
     horizon = sky->HasColor("_HorizonColor") ? sky->GetColor("_HorizonColor") : sky->color;
+}
+
+float RenderSettings::ReflectionColors(const Color& fallback, Color& top, Color& horizon) const {
+    const auto* custom = dynamic_cast<const Material*>(environment.customReflection.Get());
+    if (environment.defaultReflectionMode == DefaultReflectionMode::Custom && custom) {
+        top = custom->color;
+        horizon = custom->HasColor("_HorizonColor") ? custom->GetColor("_HorizonColor") : custom->color;
+    } else {
+        SkyColors(fallback, top, horizon);
+    }
+    const float intensity = environment.reflectionIntensity;
+    return std::isfinite(intensity) ? std::clamp(intensity, 0.0f, 1.0f) : 0.0f;
 }
 
 void SceneLighting::Apply() {

@@ -25,7 +25,9 @@ struct RenderEnvironment {
     Color ambientGroundColor{0.2f, 0.2f, 0.2f, 1};
     float ambientIntensity = 1;
     DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Skybox;
-    /// No reflection cubes are drawn; the reference is kept for whoever reads it back.
+    /// In Custom mode, what lit surfaces reflect: a material read like the sky ("_Color" up,
+    /// "_HorizonColor" low). No reflection cubes are drawn, so `defaultReflectionResolution` and
+    /// `reflectionBounces` are kept as written and change nothing on screen.
     Ref<Asset> customReflection;
     int defaultReflectionResolution = 128;
     float reflectionIntensity = 1;
@@ -73,6 +75,10 @@ public:
     void AmbientColors(Color& sky, Color& equator, Color& ground) const;
     /// Colours of the sky at the top of the view and at the horizon; `fallback` without a sky.
     void SkyColors(const Color& fallback, Color& top, Color& horizon) const;
+    /// What lit surfaces reflect, up and at the horizon: the sky (Skybox mode), or the custom
+    /// reflection material (Custom mode; the sky when it is not a material). Returns the intensity
+    /// to use, `reflectionIntensity` clamped to 0..1 (0 when not a number).
+    float ReflectionColors(const Color& fallback, Color& top, Color& horizon) const;
 };
 
 /// Puts a look into the render settings when it wakes: a scene's lighting as data.

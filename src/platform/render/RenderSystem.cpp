@@ -124,6 +124,8 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
     const RenderEnvironment& env = settings.environment;
     settings.AmbientColors(list.ambientSky, list.ambientEquator, list.ambientGround);
     settings.SkyColors(view.background, list.skyTop, list.skyHorizon);
+    list.reflectionIntensity =
+        settings.ReflectionColors(view.background, list.reflectionTop, list.reflectionHorizon);
     list.fog = env.fog;
     list.fogMode = static_cast<int>(env.fogMode);
     list.fogColor = env.fogColor;

@@ -66,6 +66,9 @@ struct DrawList {
     Color lightColor = Color::Black(); ///< colour times intensity; black without a light
     Color ambientSky, ambientEquator, ambientGround;
     Color skyTop, skyHorizon;
+    /// The environment reflected by lit surfaces: its colour up and at the horizon, and how much.
+    Color reflectionTop, reflectionHorizon;
+    float reflectionIntensity = 0;
     bool fog = false;
     int fogMode = 3;
     Color fogColor;

@@ -49,7 +49,8 @@ public:
     template <class V> void Reflect(V& v) {
         Graphic::Reflect(v);
         v("sprite", sprite);
-        v("type", type);
+        // Not "type": in a file that key names the component's class.
+        v("imageType", type);
         v("fillMethod", fillMethod);
         v("fillAmount", fillAmount);
         v("fillOrigin", fillOrigin);

@@ -97,6 +97,30 @@ TEST_F(GlesRendererTest, LinearFogHidesWhatLiesBeyondItsEnd) {
     ExpectNear(At(90, 160), env.fogColor);
 }
 
+TEST_F(GlesRendererTest, AGrazingSurfaceTakesTheReflectedSkysTintFaceOnNone) {
+    // A floor under the camera, seen more and more grazing towards the horizon.
+    auto& floor = Make("Floor").AddComponent<MeshRenderer>();
+    floor.mesh = PrimitiveType::Plane;
+    floor.GetTransform().SetPosition({0, -1, 0});
+    floor.GetTransform().SetLocalScale(Vec3(20));
+    floor.GetMaterial(0)->color = Color(0.2f, 0.2f, 0.2f, 1);
+    floor.GetMaterial(0)->shadowColor = Color(0.2f, 0.2f, 0.2f, 1);
+    GetEngine().Find("Sun")->GetTransform().SetEulerAngles({90, 0, 0});
+    RenderEnvironment& env = RenderSettings::Current();
+    env.reflectionIntensity = 0;
+    Frames(1);
+    const Pixel plain = At(90, 200);
+    env.reflectionIntensity = 1;
+    Frames(1);
+    const Pixel tinted = At(90, 200);
+    EXPECT_GT(tinted.b, plain.b + 5) << "the blue sky is seen in the floor";
+    // Face-on nothing changes: the lit box keeps its exact colour.
+    Box(Color(0.8f, 0.2f, 0.2f, 1));
+    GetEngine().Find("Sun")->GetTransform().SetEulerAngles({0, 0, 0});
+    Frames(1);
+    ExpectNear(At(90, 160), Color(0.8f, 0.2f, 0.2f, 1));
+}
+
 TEST_F(GlesRendererTest, ManyIdenticalMeshesCostOneDrawCall) {
     for (int i = 0; i < 200; ++i) {
         auto& r = Make("Ball").AddComponent<MeshRenderer>();

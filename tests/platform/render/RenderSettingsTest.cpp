@@ -1,5 +1,8 @@
 #include "platform/render/RenderSettings.h"
 
+#include <limits>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "support/EngineFixture.h"
@@ -65,6 +68,33 @@ TEST_F(RenderSettingsTest, SceneLightingAppliesItsLookWhenItWakes) {
     EXPECT_TRUE(RenderSettings::Current().fog);
     EXPECT_EQ(RenderSettings::Current().fogMode, FogMode::Linear);
     EXPECT_EQ(RenderSettings::Current().fogColor, Color(1, 0, 0, 1));
+}
+
+TEST_F(RenderSettingsTest, ReflectionsComeFromTheSkyOrTheCustomMaterialClamped) {
+    RenderSettings& rs = GetEngine().Get<RenderSettings>();
+    auto sky = std::make_unique<Material>();
+    sky->color = Color(0.2f, 0.4f, 0.8f, 1);
+    sky->SetColor("_HorizonColor", Color(0.6f, 0.8f, 1, 1));
+    rs.environment.skyboxMaterial =
+        static_cast<Material*>(&GetEngine().Assets().Add("materials/ReflectSky.json", std::move(sky)));
+    auto custom = std::make_unique<Material>();
+    custom->color = Color(1, 0.5f, 0, 1);
+    rs.environment.customReflection =
+        static_cast<Asset*>(&GetEngine().Assets().Add("materials/Custom.json", std::move(custom)));
+    Color top, horizon;
+    rs.environment.reflectionIntensity = 0.5f;
+    EXPECT_FLOAT_EQ(rs.ReflectionColors(Color::Black(), top, horizon), 0.5f);
+    EXPECT_EQ(top, Color(0.2f, 0.4f, 0.8f, 1)) << "Skybox mode reflects the sky";
+    EXPECT_EQ(horizon, Color(0.6f, 0.8f, 1, 1));
+    rs.environment.defaultReflectionMode = DefaultReflectionMode::Custom;
+    rs.environment.reflectionIntensity = 3;
+    EXPECT_FLOAT_EQ(rs.ReflectionColors(Color::Black(), top, horizon), 1.0f);
+    EXPECT_EQ(top, Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(horizon, Color(1, 0.5f, 0, 1)) << "no horizon colour: one colour";
+    rs.environment.customReflection = nullptr;
+    rs.environment.reflectionIntensity = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FLOAT_EQ(rs.ReflectionColors(Color::Black(), top, horizon), 0.0f);
+    EXPECT_EQ(top, Color(0.2f, 0.4f, 0.8f, 1)) << "Custom without a material: the sky";
 }
 
 } // namespace
