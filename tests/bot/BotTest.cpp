@@ -183,6 +183,39 @@ TEST_P(BotFrameRateTest, TheFirstThreeLevelsEndAsTheyDoAtSixtyFramesASecond) {
 INSTANTIATE_TEST_SUITE_P(FramesASecond, BotFrameRateTest, ::testing::Values(6, 10, 30),
                          [](const auto& test) { return std::to_string(test.param) + "fps"; });
 
+// The levels get harder for a player who does not steer: the first three are won by holding the
+// finger down, the rest ask for steering more and more, and the bot's crowd at the end shrinks
+// from the first loop (Level01-10) to the second (Level11-20).
+TEST_F(BotTest, HoldingWinsTheFirstLevelsOnlyWeavingFailsLaterAndTheBotWinsAllWithAShrinkingCrowd) {
+    const std::vector<LevelReportEntry> hold = PlayLevels(20, Bot::Style::Hold);
+    const std::vector<LevelReportEntry> weave = PlayLevels(20, Bot::Style::Weave);
+    const std::vector<LevelReportEntry> bot = PlayLevels(20, Bot::Style::Play);
+    ASSERT_EQ(hold.size(), 20u);
+    ASSERT_EQ(weave.size(), 20u);
+    ASSERT_EQ(bot.size(), 20u);
+    auto lost = [](const std::vector<LevelReportEntry>& played, int first, int last) {
+        int n = 0;
+        for (int number = first; number <= last; ++number)
+            n += played[static_cast<std::size_t>(number - 1)].won ? 0 : 1;
+        return n;
+    };
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_TRUE(hold[static_cast<std::size_t>(number - 1)].won)
+            << "a holding player loses Level0" << number;
+    EXPECT_GE(lost(hold, 4, 10), 5) << "a holding player loses most of Level04-10";
+    EXPECT_GE(lost(hold, 11, 20), 9) << "and nearly all of Level11-20";
+    EXPECT_GE(lost(weave, 11, 20), 3) << "weaving without looking loses some of Level11-20";
+    double firstLoop = 0, secondLoop = 0;
+    for (const LevelReportEntry& e : bot) {
+        EXPECT_TRUE(e.won) << e.name << ": the bot lost";
+        EXPECT_EQ(e.player, "bot");
+        (e.number <= 10 ? firstLoop : secondLoop) += e.crowd / 10.0;
+    }
+    EXPECT_LT(secondLoop, firstLoop - 2) << "the bot's crowd at the end shrinks from loop to loop";
+    EXPECT_EQ(hold.front().player, "hold");
+    EXPECT_EQ(weave.front().player, "weave");
+}
+
 TEST_F(BotTest, ARecordedBotRunOfThreeLevelsReplaysToTheSamePhasesResultsAndSave) {
     Run played = PlayRun(3, nullptr);
     ASSERT_EQ(played.results.size(), 3u);

@@ -119,7 +119,10 @@ TEST_F(LevelTransitionTest, ThreeLevelsInARowEachHandOverLeavesOneLevel) {
     EXPECT_GE(longestTogether, 3.5f);
     EXPECT_LE(longestTogether, 5.0f);
     EXPECT_EQ(log.Count("handed over in place; removed"), 2);
-    EXPECT_EQ(log.Count("Game: loading level"), 3) << "no curtain load in between";
+    // No curtain load in between: Level02 and Level03 came by hand-over, and the won Level03 starts
+    // loading Level04 beside it in the very frame its result is in.
+    EXPECT_EQ(results.Results()[2].endType, EndTypes::Win);
+    EXPECT_EQ(log.Count("Game: loading level"), 4) << "no curtain load in between";
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
