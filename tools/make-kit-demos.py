@@ -333,7 +333,9 @@ def input_demo():
     camera = obj("Main Camera", [{"type": "Platform.Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
                                   "backgroundColor": BACK}])
     camera["tag"] = "MainCamera"
-    touch = obj("TouchInput", [{"type": "BrelkTools.TouchInput.TouchInputHandler", "autoEnabledOnStart": True}])
+    # Up to five fingers at once, each with its own panel.
+    touch = obj("TouchInput", [{"type": "BrelkTools.TouchInput.TouchInputHandler", "autoEnabledOnStart": True,
+                                "Settings": "input/InputDemoTouch.json"}])
     title, _ = text("Title", "TOUCH INPUT", 80, (0, -80), (1000, 120), anchor=[0.5, 1])
     hint, _ = text("Hint", "touch, hold, drag and tap anywhere", 46, (0, 150), (1000, 80), [1, 1, 1, 0.8],
                    anchor=[0.5, 0])

@@ -66,4 +66,15 @@ TEST_F(InputExampleTest, ATapLeavesAMarkerForATenthOfASecondAndTheInterfaceIsTol
     EXPECT_EQ(example->TapMarkerCount(), 0) << "gone 0.1 s later";
 }
 
+TEST_F(InputExampleTest, EachFingerHasAPanelOfItsOwn) {
+    ASSERT_NE(example, nullptr);
+    Finger(1, TouchPhase::Began, 200, 1500, 0);
+    Finger(2, TouchPhase::Began, 800, 1500);
+    EXPECT_EQ(PanelText(0).rfind("FINGER 0", 0), 0u);
+    EXPECT_EQ(PanelText(1).rfind("FINGER 1", 0), 0u);
+    Finger(1, TouchPhase::Ended, 200, 1500, 2);
+    EXPECT_EQ(example->PanelOf(0), nullptr);
+    EXPECT_NE(example->PanelOf(1), nullptr) << "the other finger keeps its panel";
+}
+
 } // namespace

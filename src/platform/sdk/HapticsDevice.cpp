@@ -1,6 +1,7 @@
 #include "platform/sdk/HapticsDevice.h"
 
 #include <cassert>
+#include <cmath>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -44,7 +45,8 @@ void HapticsDevice::Impact(ImpactStyle style) {
         record.service = "haptics";
         record.data = nlohmann::ordered_json::object();
         record.data["kind"] = ToString(style);
-        record.data["time"] = pulse.time;
+        // Milliseconds are plenty, and keep the float's noise out of the file.
+        record.data["time"] = std::round(pulse.time * 1000.0) / 1000.0;
         record.data["frame"] = pulse.frame;
         sink->Write(std::move(record));
     }
