@@ -29,6 +29,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "run/GravikGameModule.h"
 #include "run/LevelResults.h"
 #include "run/LevelValidator.h"
 #include "services/DebugAdvertisementManager.h"
@@ -497,7 +498,8 @@ int main(int argc, char** argv) {
             if (untilLevelEnd && levels.NextLevelReady() && !levels.LevelPlaying() &&
                 !engine.Get<InputSystem>().ScriptPlaying())
                 break;
-            if (range && range->Done()) break;
+            // The ad asked for as the last level ended is closed first: a run leaves none open.
+            if (range && range->Done() && Gravik::Games::GravikGameModule::NoFullScreenAd()) break;
             if (!backend->PollEvents(engine)) break;
             engine.Frame(backend->FrameDelta());
             backend->EndFrame(engine);
