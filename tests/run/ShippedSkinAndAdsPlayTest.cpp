@@ -11,6 +11,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrackMesh.h"
+#include "platform/sdk/SdkServices.h"
 #include "platform/ui/RectTransform.h"
 #include "run/PlayerVisual.h"
 #include "services/Advertisement.h"
@@ -115,6 +116,21 @@ TEST_F(ShippedSkinAndAdsPlayTest, AnInterstitialBetweenLevelsComesWithTheLoading
     Step(2);
     EXPECT_EQ(GetEngine().FindObjectOfType<DebugInterstitial>(), nullptr);
     EXPECT_FALSE(background->GetGameObject().ActiveSelf()) << "gone with the ad";
+}
+
+TEST_F(ShippedSkinAndAdsPlayTest, APlayedLevelLeavesItsPulsesInHapticsJsonl) {
+    Start(R"({"values": {}})");
+    PlayScript("Level01Win.json");
+    Step(60 * 25);
+    std::ifstream file(dataDir.File(Platform::Sdk::SdkServices::hapticsFileName));
+    ASSERT_TRUE(file.good()) << "the shots and explosions vibrate";
+    int lines = 0;
+    for (std::string line; std::getline(file, line);) {
+        EXPECT_NE(line.find(R"("service":"haptics")"), std::string::npos) << line;
+        EXPECT_NE(line.find(R"("kind":")"), std::string::npos) << line;
+        ++lines;
+    }
+    EXPECT_GE(lines, 1);
 }
 
 } // namespace
