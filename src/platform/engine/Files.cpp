@@ -152,10 +152,11 @@ bool DirectoryLock::Acquire(const std::string& dir, std::string& error) {
         error = "'" + dir + "' is not a folder";
         return false;
     }
-    std::string lockPath = Files::Join(dir, ".lock");
-    int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The lock is taken on the folder itself: a lock file could be deleted by hand while the game
+    // runs, and a second process would then lock a new file of the same name.
+    int lockFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lockFd < 0) {
-        error = "cannot write in '" + dir + "': " + std::strerror(errno);
+        error = "cannot open '" + dir + "': " + std::strerror(errno);
         return false;
     }
     if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {

@@ -38,9 +38,10 @@ public:
     static void FailWritesAfterForTesting(long bytes);
 };
 
-/// An exclusive lock on a data folder ("<folder>/.lock"), held while the
+/// An exclusive advisory lock (flock) on a data folder's own descriptor, held while the
 /// object lives and dropped by the system when the process ends, however it
-/// ends. One process per data folder: a second one is refused.
+/// ends. One process per data folder: a second one is refused, whatever files
+/// are deleted in the folder meanwhile.
 class DirectoryLock {
 public:
     DirectoryLock() = default;

@@ -84,6 +84,22 @@ TEST_F(FilesTest, OneProcessHoldsADataFolderAndLeftoverTemporaryFilesGo) {
     EXPECT_TRUE(second.Acquire(folder, error)) << error;
 }
 
+TEST_F(FilesTest, DeletingFilesInAHeldDataFolderLetsNoSecondProcessIn) {
+    std::string folder = dataDir.File("held");
+    ASSERT_TRUE(Files::EnsureDirectory(folder));
+    DirectoryLock first;
+    std::string error;
+    ASSERT_TRUE(first.Acquire(folder, error)) << error;
+    // What a player cleaning the folder by hand would do while the game runs.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove(entry.path());
+    DirectoryLock second;
+    EXPECT_FALSE(second.Acquire(folder, error));
+    EXPECT_EQ(error, "'" + folder + "' is in use by another gravik process");
+    first.Release();
+    EXPECT_TRUE(second.Acquire(folder, error)) << error;
+}
+
 TEST_F(FilesTest, ADataFolderThatCannotBeWrittenIsRefusedAtOnce) {
     DirectoryLock lock;
     std::string error;
