@@ -40,8 +40,8 @@ public:
     template <class V> void Reflect(V& v) {
         Asset::Reflect(v);
         v("clockName", clockName);
-        v("collisionMax", collisionMax);
-        v("raycastHitMax", raycastHitMax);
+        v("collisionMax", collisionMax, Platform::CountLimit{1, 4096});
+        v("raycastHitMax", raycastHitMax, Platform::CountLimit{1, 4096});
         v("searchProbingBackstepDistance", searchProbingBackstepDistance);
         v("collisionOffsetNormal", collisionOffsetNormal);
         v("collisionOffsetExtra", collisionOffsetExtra);

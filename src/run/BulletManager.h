@@ -32,7 +32,7 @@ struct BulletData {
     template <class V> void Reflect(V& v) {
         v("id", id);
         v("bullet", bullet);
-        v("size", size);
+        v("size", size, Platform::CountLimit{0, 5000});
     }
 };
 

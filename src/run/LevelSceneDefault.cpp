@@ -65,6 +65,13 @@ void LevelSceneDefault::GoToOutro() {
 
 void LevelSceneDefault::GoToEnd(EndTypes value) {
     States now = State();
+    if (now == States::Intro && value == EndTypes::Lose) {
+        // The crowd can die before play starts (opponents on the start line): play starts and
+        // ends at once, so the level ends as lost the way every listener knows.
+        if (introQueue) introQueue->Destroy();
+        ContinueIntro();
+        now = State();
+    }
     if (now != States::Play && now != States::Outro) {
         Log::Warning("Level {}: the level ends only from Play or Outro (now {}); {} ignored",
                      GetGameObject().Name(), Platform::EnumToString(now), Platform::EnumToString(value));

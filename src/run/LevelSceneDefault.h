@@ -58,7 +58,8 @@ public:
 
     /// To Outro (the crowd reached the goal); only from Play, else one warning.
     void GoToOutro();
-    /// Stores `value` and goes to End; only from Play or Outro, else one warning and nothing.
+    /// Stores `value` and goes to End; only from Play or Outro, else one warning and nothing. A
+    /// loss in Intro (the crowd killed before play) starts play and ends it lost at once.
     void GoToEnd(EndTypes value);
 
     /// round(100 × dead / total), halves to even; 0 without opponents.

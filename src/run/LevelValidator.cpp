@@ -182,6 +182,8 @@ public:
         CheckOpponents();
         CheckAllies();
         CheckGoal();
+        CheckHeadSpeed(controller);
+        CheckStartReach(controller);
     }
 
 private:
@@ -505,6 +507,48 @@ private:
             }
         }
     }
+
+    // A head that does not move, or crosses the whole track in one step, never ends its level.
+    void CheckHeadSpeed(Games::PlayerController* controller) {
+        if (!controller) return;
+        const float speed = Fields(*controller).Float("velocityDefault", 0);
+        if (!(speed >= minHeadSpeed && speed <= maxHeadSpeed))
+            Add(&controller->GetGameObject(), "velocityDefault",
+                fmt::format("{:g} is not a head speed from {:g} to {:g} units a second: the level would "
+                            "never end",
+                            speed, minHeadSpeed, maxHeadSpeed));
+    }
+
+    // The crowd stands at the start through the intro, where nobody steers or shoots: an opponent
+    // there kills it before play starts.
+    void CheckStartReach(Games::PlayerController* controller) {
+        if (!controller || !trackOk) return;
+        const Platform::Transform& frame = track->GetTransform();
+        auto along = [&](const Vec3& world) {
+            return track->ParameterToDistance(track->NearestParameter(frame.InverseTransformPoint(world)));
+        };
+        const float start = along(controller->GetTransform().Position());
+        std::set<const Object*> templates;
+        for (Opponents::OpponentGroup* group : All<Opponents::OpponentGroup>())
+            templates.insert(Fields(*group).Ref("opponent"));
+        auto check = [&](const GameObject& owner, float extent) {
+            for (const Platform::Transform* t = &owner.GetTransform(); t; t = t->Parent())
+                if (!t->GetGameObject().ActiveSelf()) return;
+            const float gap = std::fabs(along(owner.GetTransform().Position()) - start) - extent;
+            if (gap < startClearance)
+                Add(&owner, "position",
+                    fmt::format("{:.2f} units from the head's start along the track: opponents closer than "
+                                "{:g} kill the crowd before play starts",
+                                std::max(0.0f, gap), startClearance));
+        };
+        for (Opponents::Opponent* opponent : All<Opponents::Opponent>())
+            if (!templates.count(opponent)) check(opponent->GetGameObject(), 0);
+        for (Opponents::OpponentGroup* group : All<Opponents::OpponentGroup>())
+            check(group->GetGameObject(), std::fabs(Fields(*group).Float("opponentRadius", 0)));
+    }
+
+    static constexpr float minHeadSpeed = 0.1f, maxHeadSpeed = 1000;
+    static constexpr float startClearance = 5;
 
     Platform::Engine& engine;
     std::string level;

@@ -20,6 +20,11 @@ void OpponentGroup::Generate(int value) {
                              GetGameObject().Name());
         return;
     }
+    if (value > maxNumber) {
+        Platform::Log::Error("OpponentGroup {}: number {} is above its limit of {}; {} made",
+                             GetGameObject().Name(), value, maxNumber, maxNumber);
+        value = maxNumber;
+    }
     generated = true;
     Platform::Transform& t = GetTransform();
     const Platform::Quat rotation = t.Rotation();

@@ -14,6 +14,9 @@ class OpponentGroup : public Platform::Behaviour {
     GRAVIK_OBJECT(OpponentGroup, Platform::Behaviour)
 
 public:
+    /// The most copies a group makes; a level file asking for more is refused at load.
+    static constexpr int maxNumber = 500;
+
     const std::vector<Platform::Ref<Opponent>>& Opponents() const { return opponents; }
     bool Generated() const { return generated; }
     /// Scene data, for levels built in code (tests, tools).
@@ -22,7 +25,8 @@ public:
     void SetOpponent(Opponent* value) { opponent = value; }
 
     /// Removes the copies made before (if any), then makes `value` copies. Logs one error and makes
-    /// nothing when the template is unset; a value below 1 makes none.
+    /// nothing when the template is unset; a value below 1 makes none, one above `maxNumber` makes
+    /// `maxNumber` with one error.
     void Generate(int value);
     /// Destroys the copies, last first, and forgets them; nothing when none were made.
     void Ungenerate();
@@ -31,7 +35,7 @@ public:
 
     template <class V> void Reflect(V& v) {
         Base::Reflect(v);
-        v("number", number);
+        v("number", number, Platform::CountLimit{0, maxNumber});
         v("opponentRadius", opponentRadius);
         v("opponent", opponent);
     }

@@ -71,6 +71,23 @@ TEST_F(LevelSceneDefaultTest, ALostLevelCannotBeEndedAsWonAfterwards) {
     EXPECT_EQ(log.Count(LogLevel::Message, "Level result: level 0 (Level) Lose, crowd 0, killed 0%"), 1);
 }
 
+TEST_F(LevelSceneDefaultTest, ACrowdLostDuringTheIntroEndsTheLevelAsLost) {
+    LevelSceneDefault::SetAutoLoading(false);
+    MakeLevel({Vec3(0, 0, 0), Vec3(0, 0, 100)}, false);
+    Step(2);
+    level->GoToIntro();
+    LevelSceneDefault::SetAutoLoading(true);
+    ASSERT_EQ(level->State(), States::Intro);
+    LogCapture log;
+    level->GoToEnd(EndTypes::Lose);
+    EXPECT_EQ(level->State(), States::End);
+    EXPECT_EQ(level->EndType(), EndTypes::Lose);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Message, "Level result: level 0 (Level) Lose, crowd 0"), 1);
+    Run(2.0f);
+    EXPECT_EQ(level->State(), States::Unload) << "the loss runs its course like one in play";
+}
+
 TEST_F(LevelSceneDefaultTest, TheOutroMayEndAsLostOrWonButNotTwice) {
     StraightLevel();
     level->GoToOutro();

@@ -261,6 +261,32 @@ const BrokenRule brokenRules[] = {
              IdOf(s, "PlayerController");
      },
      "Goal", "allyPoint"},
+    {"HeadStandsStill",
+     [](OrderedJson& s) {
+         ComponentOf(s, "PlayerController", "Gravik.Games.PlayerController")["velocityDefault"] = 0;
+     },
+     "PlayerController", "velocityDefault"},
+    {"HeadCrossesTheTrackInOneStep",
+     [](OrderedJson& s) {
+         ComponentOf(s, "PlayerController", "Gravik.Games.PlayerController")["velocityDefault"] = 1e30;
+     },
+     "PlayerController", "velocityDefault"},
+    {"OpponentOnTheStartLine",
+     [](OrderedJson& s) { Named(s, "Guard 1")["position"] = Named(s, "PlayerController")["position"]; },
+     "Opponents/Guard 1", "position"},
+    {"GroupReachingTheStart",
+     [](OrderedJson& s) {
+         OrderedJson position = Named(s, "PlayerController")["position"];
+         position[2] = position[2].get<float>() + 6;
+         Named(s, "Group 1")["position"] = position;
+         ComponentOf(s, "Group 1", "Gravik.Opponents.OpponentGroup")["opponentRadius"] = 3;
+     },
+     "Opponents/Group 1", "position"},
+    {"GroupOfAMillion",
+     [](OrderedJson& s) { ComponentOf(s, "Group 1", "Gravik.Opponents.OpponentGroup")["number"] = 1000000; },
+     "levels/Broken.scene.json", "file"},
+    {"TrackPointAt3e38", [](OrderedJson& s) { Named(s, "Point 1")["position"][0] = 3e38; },
+     "levels/Broken.scene.json", "file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenLevelTest, ::testing::ValuesIn(brokenRules),

@@ -80,7 +80,7 @@ struct ParticleMainModule {
         v("simulationSpeed", simulationSpeed);
         v("useUnscaledTime", useUnscaledTime);
         v("playOnAwake", playOnAwake);
-        v("maxParticles", maxParticles);
+        v("maxParticles", maxParticles, CountLimit{0, 10000});
     }
 };
 
@@ -94,8 +94,8 @@ struct ParticleBurst {
 
     template <class V> void Reflect(V& v) {
         v("time", time);
-        v("count", count);
-        v("cycleCount", cycleCount);
+        v("count", count, CountLimit{0, 10000});
+        v("cycleCount", cycleCount, CountLimit{0, 1000});
         v("repeatInterval", repeatInterval);
     }
 };

@@ -1,6 +1,9 @@
 #include "platform/engine/SceneFile.h"
 
+#include <cmath>
 #include <unordered_map>
+
+#include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
@@ -50,6 +53,13 @@ struct Builder {
         } else {
             r.Read(*it, out, at + "/" + key);
             if (r.Failed()) return Fail("", r.Error()), false;
+            // Finite but absurd places overflow every distance computed from them (a track's
+            // length turns infinite, then NaN).
+            for (int i = 0; i < 3; ++i)
+                if (!(std::fabs(out[i]) <= SceneFile::maxCoordinate))
+                    return Fail(at + "/" + key + "/" + std::to_string(i),
+                                fmt::format("{:g} is beyond {:g}, farther than any scene reaches", out[i],
+                                            SceneFile::maxCoordinate));
         }
         return true;
     }

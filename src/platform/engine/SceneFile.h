@@ -30,6 +30,10 @@ class Engine;
 /// type (or are added when it has none).
 class SceneFile {
 public:
+    /// The farthest an object's position or scale may reach on any axis; beyond it a file is
+    /// refused (distances along such a level would overflow).
+    static constexpr float maxCoordinate = 1e6f;
+
     /// Builds the file's root objects detached from the world (nothing wakes). On
     /// failure nothing is left behind and `error` reads "<file>: <JSON location>:
     /// <problem>".

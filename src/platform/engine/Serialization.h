@@ -114,6 +114,7 @@ public:
         : out(target), writeRef(std::move(refWriter)) {}
 
     template <class F> void operator()(const char* name, F& field) { out[name] = Value(field); }
+    template <class F> void operator()(const char* name, F& field, CountLimit) { (*this)(name, field); }
 
     template <class F> OrderedJson Value(const F& f) {
         if constexpr (std::is_same_v<F, bool>) {
@@ -189,6 +190,19 @@ public:
         auto it = in.find(name);
         if (it == in.end()) return;
         Read(*it, field, where + "/" + name);
+    }
+    template <std::integral F> void operator()(const char* name, F& field, CountLimit limit) {
+        if (!error.empty() || !in.is_object()) return;
+        auto it = in.find(name);
+        if (it == in.end()) return;
+        const std::string at = where + "/" + name;
+        long long v = 0;
+        if (!JsonToInteger(*it, v) || v < limit.min || v > limit.max) {
+            if (!it->is_number()) return Fail(at, "expected an integer");
+            return Fail(at, std::string(name) + " " + it->dump() + " is outside its limits, " +
+                                std::to_string(limit.min) + " to " + std::to_string(limit.max));
+        }
+        if (!dry) field = static_cast<F>(v);
     }
 
     bool Failed() const { return !error.empty(); }
@@ -343,6 +357,7 @@ public:
     };
     FieldCollector() = default;
     explicit FieldCollector(bool withNames) : named(withNames) {}
+    template <class F> void operator()(const char* name, F& field, CountLimit) { (*this)(name, field); }
     template <class F> void operator()(const char* name, F& field) {
         fields.push_back(&field);
         if (named)
@@ -365,6 +380,7 @@ public:
     template <class F> void operator()(const char*, F& field) {
         if (next < from.size()) field = *static_cast<const F*>(from[next++]);
     }
+    template <class F> void operator()(const char* name, F& field, CountLimit) { (*this)(name, field); }
 
 private:
     const std::vector<const void*>& from;
@@ -377,6 +393,7 @@ class RefVisitor {
 public:
     explicit RefVisitor(std::function<Object*(Object*)> remapFn) : remap(std::move(remapFn)) {}
     template <class F> void operator()(const char*, F& field) { Visit(field); }
+    template <class F> void operator()(const char*, F& field, CountLimit) { Visit(field); }
 
 private:
     template <class F> void Visit(F& f) {

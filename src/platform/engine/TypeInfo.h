@@ -8,6 +8,15 @@
 
 namespace Platform {
 
+/// The sane range of a count in content (how many copies, particles, pooled objects, buffer
+/// entries): a reflected field declared as `v("number", number, CountLimit{0, 500})` is refused at
+/// load outside it, with one line naming the field and the limit, and is visited as a plain field
+/// everywhere else.
+struct CountLimit {
+    long long min = 0;
+    long long max = 0;
+};
+
 class Object;
 class Component;
 class JsonWriter;

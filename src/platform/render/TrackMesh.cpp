@@ -40,6 +40,15 @@ void TrackMesh::Rebuild() {
     }
     builtLength = s->Length();
     builtPoints = s->PointCount();
+    if (!std::isfinite(builtLength)) {
+        // Points so far apart that their distance overflows: no strip can be cut along them.
+        if (!warnedLength)
+            Log::Error("TrackMesh on '{}': the track's length is not finite; no track drawn",
+                       GetGameObject().Name());
+        warnedLength = true;
+        renderer->SetMesh(Mesh::Strip({}, width));
+        return;
+    }
     float spacing = std::max(step, 0.01f);
     int count = std::clamp(static_cast<int>(std::ceil(builtLength / spacing)) + 1, 2, maxSamples);
     std::vector<Mesh::StripSample> samples;

@@ -42,6 +42,7 @@ private:
     float builtLength = -1;
     int builtPoints = -1;
     bool warned = false;
+    bool warnedLength = false;
 };
 
 } // namespace Platform
