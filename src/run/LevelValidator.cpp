@@ -178,11 +178,11 @@ public:
         CheckController(controller);
         CheckTrack();
         CheckObstacles(controller);
-        CheckHeadTraps(controller);
+        // A head that does not run (or leaves the track in one step) cannot be played against blocks.
+        if (CheckHeadSpeed(controller)) CheckHeadTraps(controller);
         CheckOpponents();
         CheckAllies();
         CheckGoal();
-        CheckHeadSpeed(controller);
         CheckStartReach(controller);
     }
 
@@ -509,14 +509,15 @@ private:
     }
 
     // A head that does not move, or crosses the whole track in one step, never ends its level.
-    void CheckHeadSpeed(Games::PlayerController* controller) {
-        if (!controller) return;
+    bool CheckHeadSpeed(Games::PlayerController* controller) {
+        if (!controller) return false;
         const float speed = Fields(*controller).Float("velocityDefault", 0);
-        if (!(speed >= minHeadSpeed && speed <= maxHeadSpeed))
-            Add(&controller->GetGameObject(), "velocityDefault",
-                fmt::format("{:g} is not a head speed from {:g} to {:g} units a second: the level would "
-                            "never end",
-                            speed, minHeadSpeed, maxHeadSpeed));
+        if (speed >= minHeadSpeed && speed <= maxHeadSpeed) return true;
+        Add(&controller->GetGameObject(), "velocityDefault",
+            fmt::format("{:g} is not a head speed from {:g} to {:g} units a second: the level would "
+                        "never end",
+                        speed, minHeadSpeed, maxHeadSpeed));
+        return false;
     }
 
     // The crowd stands at the start through the intro, where nobody steers or shoots: an opponent
