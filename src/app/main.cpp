@@ -123,13 +123,6 @@ bool ParseLevelRange(const std::string& text, int& first, int& last) {
     return true;
 }
 
-// A file the run writes at its end must have a folder to go in: checked before playing.
-bool FolderExists(const std::string& file) {
-    std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    return parent.empty() || std::filesystem::is_directory(parent, ec);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -287,10 +280,20 @@ int main(int argc, char** argv) {
     if (!levelsText.empty() && !ParseLevelRange(levelsText, firstLevel, lastLevel))
         return UsageError("--levels: expected a level number or a range A-B with 1 <= A <= B <= " +
                           std::to_string(maxLevelNumber) + ", got '" + levelsText + "'");
-    for (const std::string* file : {&reportPath, &recordPath})
-        if (!file->empty() && !FolderExists(*file))
-            return UsageError(std::string(file == &reportPath ? "--report" : "--record") +
-                              ": no folder for '" + *file + "'");
+    // The results are written when the run ends: a path that cannot take them (a folder, a place
+    // nobody may write) is refused now, before anything is played.
+    {
+        std::vector<std::pair<const char*, std::string>> outputs;
+        if (!reportPath.empty()) {
+            outputs.emplace_back("--report", reportPath);
+            outputs.emplace_back("--report", Gravik::Bot::LevelReport::ChartPath(reportPath));
+        }
+        if (!recordPath.empty()) outputs.emplace_back("--record", recordPath);
+        for (const auto& [flag, file] : outputs) {
+            std::string error;
+            if (!Files::CanWrite(file, error)) return UsageError(std::string(flag) + ": " + error);
+        }
+    }
     // The players, in the order given; --bot is one more name for the bot.
     std::vector<Gravik::Bot::Bot::Style> players;
     if (!playerText.empty()) {
@@ -424,6 +427,13 @@ int main(int argc, char** argv) {
         Log::Message("Gravik {} ({}, {}x{})", Application::Version(), backend->Name(),
                      engine.ScreenData().width, engine.ScreenData().height);
 
+        // An unknown scene (an empty content folder) is the one line said, before any service starts
+        // and finds its own files missing.
+        if (validate->count() == 0 && engine.Scenes().ResolveScenePath(options.scene).empty()) {
+            backend->Stop(engine);
+            return UsageError("--scene: no scene named '" + options.scene + "' in " + options.contentDir +
+                              " (scenes: " + SceneNames(options.contentDir) + ")");
+        }
         if (!StartupHooks::RunAll(engine)) {
             backend->Stop(engine);
             return StartupHooks::UsageErrorLogged() ? 2 : UsageError(StartupHooks::UsageError());

@@ -52,15 +52,142 @@ bool SyncDirectory(const std::string& dir) {
 constexpr const char* tempMarker = ".tmp-";
 } // namespace
 
+namespace {
+
+enum class PathKind { Missing, Regular, Stream, Folder, Other };
+
+// What `path` names once symbolic links are followed (a link to nothing names a missing file), and
+// the path of that last thing in `target`. `error` holds errno for Other.
+PathKind Inspect(const std::string& path, std::string& target, int& error) {
+    target = path;
+    error = 0;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            error = errno;
+            return error == ENOENT ? PathKind::Missing : PathKind::Other;
+        }
+        if (S_ISREG(st.st_mode)) return PathKind::Regular;
+        if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+        if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return PathKind::Stream;
+        if (!S_ISLNK(st.st_mode)) return PathKind::Other;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) {
+            error = errno;
+            return PathKind::Other;
+        }
+        link.resize(static_cast<std::size_t>(n));
+        std::filesystem::path next(link);
+        target = next.is_absolute() ? link : (std::filesystem::path(target).parent_path() / next).string();
+    }
+    error = ELOOP;
+    return PathKind::Other;
+}
+
+// Writes `data` to a FIFO or a device as one stream: nothing can be renamed over those.
+bool WriteStream(const std::string& path, const std::string& target, std::string_view data) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Error("Files: cannot write {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    std::size_t toWrite = data.size();
+    bool injected = false;
+    if (failAfterBytes >= 0 && static_cast<std::size_t>(failAfterBytes) < toWrite) {
+        toWrite = static_cast<std::size_t>(failAfterBytes);
+        injected = true;
+    }
+    std::size_t written = 0;
+    int savedErrno = 0;
+    while (written < toWrite) {
+        ssize_t n = ::write(fd, data.data() + written, toWrite - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            savedErrno = errno;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && savedErrno == 0) savedErrno = errno;
+    if (written != data.size() || injected || savedErrno != 0) {
+        Log::Error("Files: cannot write {}: {}", path,
+                   injected ? "write interrupted" : std::strerror(savedErrno ? savedErrno : EIO));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Files::CanWrite(const std::string& path, std::string& error) {
+    error.clear();
+    std::string target;
+    int problem = 0;
+    switch (Inspect(path, target, problem)) {
+    case PathKind::Folder:
+        error = "'" + path + "' is a folder";
+        return false;
+    case PathKind::Other:
+        error =
+            "'" + path + "' cannot be written" + (problem ? std::string(": ") + std::strerror(problem) : "");
+        return false;
+    case PathKind::Stream:
+        if (::access(target.c_str(), W_OK) != 0) {
+            error = "cannot write '" + path + "': " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    case PathKind::Missing:
+    case PathKind::Regular:
+        break;
+    }
+    std::filesystem::path parent = std::filesystem::path(target).parent_path();
+    std::string dir = parent.empty() ? std::string(".") : parent.string();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = "no folder for '" + path + "'";
+        return false;
+    }
+    // The write makes a file beside its target and renames it: try making one.
+    std::string probe = Files::Join(dir, std::string(".probe") + tempMarker + "XXXXXX");
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot write in '" + dir + "': " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 bool Files::WriteAtomic(const std::string& path, std::string_view data) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path target(path);
+    // A symbolic link stays a link: its target gets the new file. A FIFO or a device gets the
+    // bytes as a stream; only a regular file (or none) is replaced by a rename.
+    std::string resolved;
+    int problem = 0;
+    switch (Inspect(path, resolved, problem)) {
+    case PathKind::Folder:
+        Log::Error("Files: cannot write {}: it is a folder", path);
+        return false;
+    case PathKind::Other:
+        Log::Error("Files: cannot write {}: {}", path,
+                   problem ? std::strerror(problem) : "not a regular file, FIFO or device");
+        return false;
+    case PathKind::Stream:
+        return WriteStream(path, resolved, data);
+    case PathKind::Missing:
+    case PathKind::Regular:
+        break;
+    }
+    fs::path target(resolved);
     std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string();
     if (!dir.empty()) fs::create_directories(dir, ec);
     // A name of its own for every write, so two writers of the same file (two processes on one
     // data folder) never write into each other's temporary file.
-    std::string temp = path + tempMarker + std::to_string(::getpid()) + "-XXXXXX";
+    std::string temp = resolved + tempMarker + std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         Log::Error("Files: cannot write {}: {}", path, std::strerror(errno));
@@ -100,7 +227,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), resolved.c_str()) != 0) {
         Log::Error("Files: cannot replace {}: {}", path, std::strerror(errno));
         ::unlink(temp.c_str());
         return false;

@@ -16,9 +16,16 @@ public:
     /// disk, renames it over `path` and flushes the folder, so a crash, a full
     /// disk or a second process writing the same file never leaves a torn file:
     /// either the old content or a whole new one is there. Creates missing
-    /// parent folders. False, with one error line, on failure (no temporary file
-    /// is left then).
+    /// parent folders. A symbolic link is followed (the link stays, its target
+    /// gets the file); a FIFO or a device gets `data` written to it as a stream;
+    /// a folder or anything else is refused. False, with one error line, on
+    /// failure (no temporary file is left then).
     static bool WriteAtomic(const std::string& path, std::string_view data);
+    /// Whether WriteAtomic(path, ...) can succeed, as far as can be told without
+    /// writing `path`: its folder exists and takes a new file, or it is a FIFO or
+    /// a device open for writing. False with `error` ("'<path>' is a folder", "no
+    /// folder for '<path>'", "cannot write in '<folder>': <reason>") otherwise.
+    [[nodiscard]] static bool CanWrite(const std::string& path, std::string& error);
     /// Whether a file name is one of WriteAtomic's temporary files.
     static bool IsTemporaryName(std::string_view name);
     static bool Exists(const std::string& path);
