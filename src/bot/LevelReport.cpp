@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -39,6 +41,96 @@ LevelReport::~LevelReport() {
     EventBus::Get<LevelSceneBase::OnPlayStartEventBusAction>().RemoveListener(playToken);
     EventBus::Get<LevelSceneBase::OnPlayFixedUpdateEventBusAction>().RemoveListener(stepToken);
     EventBus::Get<LevelSceneBase::OnEndStartEventBusAction>().RemoveListener(endToken);
+    if (spool) std::fclose(spool);
+}
+
+std::uint32_t LevelReport::Intern(const std::string& text) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == text) return static_cast<std::uint32_t>(i);
+    names.push_back(text);
+    return static_cast<std::uint32_t>(names.size() - 1);
+}
+
+void LevelReport::Spool(const std::vector<Platform::Vec2>& curve, Stored& into) {
+    if (!spoolTried) {
+        spoolTried = true;
+        spool = std::tmpfile();
+        if (!spool) Log::Warning("Level report: no temporary file for the curves; they are kept in memory");
+    }
+    into.curveAt = spooled;
+    into.points = static_cast<std::uint32_t>(curve.size());
+    if (curve.empty()) return;
+    if (spool) {
+        if (std::fseek(spool, 0, SEEK_END) != 0 ||
+            std::fwrite(curve.data(), sizeof(Platform::Vec2), curve.size(), spool) != curve.size()) {
+            Log::Warning("Level report: the curves' temporary file cannot be written; they are kept in "
+                         "memory from now on");
+            std::fclose(spool);
+            spool = nullptr;
+            // What the file held is lost: those levels keep no curve.
+            for (Stored& s : stored) s.points = 0;
+            into.curveAt = spooled = 0;
+        } else {
+            spooled += curve.size();
+            return;
+        }
+    }
+    into.curveAt = spoolMemory.size();
+    spoolMemory.insert(spoolMemory.end(), curve.begin(), curve.end());
+    spooled = spoolMemory.size();
+}
+
+void LevelReport::Add(LevelReportEntry entry) {
+    Stored s;
+    s.number = entry.number;
+    s.seconds = entry.seconds;
+    s.crowd = entry.crowd;
+    s.killedPercent = entry.killedPercent;
+    s.alliesRescued = entry.alliesRescued;
+    s.trackLength = entry.trackLength;
+    s.playerSeed = entry.playerSeed;
+    s.name = Intern(entry.name);
+    s.player = Intern(entry.player);
+    s.won = entry.won;
+    Spool(entry.crowdOverDistance, s);
+    stored.push_back(s);
+}
+
+std::vector<LevelReportEntry> LevelReport::Levels() const {
+    std::vector<LevelReportEntry> out;
+    out.reserve(stored.size());
+    for (const Stored& s : stored) {
+        LevelReportEntry& e = out.emplace_back();
+        e.number = s.number;
+        e.name = names[s.name];
+        e.won = s.won;
+        e.seconds = s.seconds;
+        e.crowd = s.crowd;
+        e.killedPercent = s.killedPercent;
+        e.alliesRescued = s.alliesRescued;
+        e.trackLength = s.trackLength;
+        e.player = names[s.player];
+        e.playerSeed = s.playerSeed;
+    }
+    return out;
+}
+
+std::vector<Platform::Vec2> LevelReport::Curve(std::size_t index) const {
+    std::vector<Platform::Vec2> curve;
+    if (index >= stored.size() || stored[index].points == 0) return curve;
+    const Stored& s = stored[index];
+    curve.resize(s.points);
+    if (spool) {
+        const long at = static_cast<long>(s.curveAt * sizeof(Platform::Vec2));
+        if (std::fseek(spool, at, SEEK_SET) != 0 ||
+            std::fread(curve.data(), sizeof(Platform::Vec2), curve.size(), spool) != curve.size())
+            curve.clear();
+    } else if (s.curveAt + s.points <= spoolMemory.size()) {
+        std::copy_n(spoolMemory.begin() + static_cast<std::ptrdiff_t>(s.curveAt), s.points, curve.begin());
+    } else {
+        curve.clear();
+    }
+    return curve;
 }
 
 void LevelReport::OnPlayStart() {
@@ -86,7 +178,9 @@ void LevelReport::OnEndStart() {
     inPlay = false;
     // The watcher of results heard this End before us: it was made first.
     if (results.Results().empty()) return;
-    const Levels::LevelResult& r = results.Results().back();
+    const Levels::LevelResult r = results.Results().back();
+    // Only the last result is needed here: the watcher holds no more than one.
+    results.Clear();
     playing.player = player;
     playing.playerSeed = playerSeed;
     playing.number = r.levelNumber;
@@ -98,7 +192,7 @@ void LevelReport::OnEndStart() {
     playing.alliesRescued = static_cast<int>(
         std::count_if(allies.begin(), allies.end(), [](const Ally& a) { return a.rescued; }));
     allies.clear();
-    levels.push_back(std::move(playing));
+    Add(std::move(playing));
     playing = LevelReportEntry{};
 }
 
@@ -108,9 +202,13 @@ void LevelReport::SetPlayer(const std::string& name, std::uint32_t seed) {
 }
 
 std::vector<std::string> LevelReport::Players() const {
+    std::vector<std::uint32_t> seen;
     std::vector<std::string> out;
-    for (const LevelReportEntry& e : levels)
-        if (std::find(out.begin(), out.end(), e.player) == out.end()) out.push_back(e.player);
+    for (const Stored& s : stored)
+        if (std::find(seen.begin(), seen.end(), s.player) == seen.end()) {
+            seen.push_back(s.player);
+            out.push_back(names[s.player]);
+        }
     return out;
 }
 
@@ -119,12 +217,15 @@ std::string LevelReport::ToJson() const {
     auto rounded = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
     std::string out = "{\"levels\": [";
     int won = 0;
+    const std::vector<LevelReportEntry> levels = Levels();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelReportEntry& e = levels[i];
         won += e.won ? 1 : 0;
         nlohmann::json curve = nlohmann::json::array();
-        for (const Platform::Vec2& p : e.crowdOverDistance)
-            curve.push_back({rounded(p.x), static_cast<int>(p.y)});
+        // A point that is not a number says nothing about the level: left out.
+        for (const Platform::Vec2& p : Curve(i))
+            if (std::isfinite(p.x) && std::isfinite(p.y))
+                curve.push_back({rounded(p.x), std::lround(std::clamp(p.y, -1e9f, 1e9f))});
         nlohmann::ordered_json level = {{"number", e.number},
                                         {"name", e.name},
                                         {"result", e.won ? "Win" : "Lose"},
@@ -154,6 +255,7 @@ std::string LevelReport::ToJson() const {
 
 std::string LevelReport::Table() const {
     std::string out;
+    const std::vector<LevelReportEntry> levels = Levels();
     const std::vector<std::string> players = Players();
     const bool several = players.size() > 1;
     int won = 0;
@@ -180,7 +282,7 @@ std::string LevelReport::Table() const {
 
 std::string LevelReport::ToCsv() const {
     std::string out = "number,name,result,seconds,crowd,killedPercent,alliesRescued,player,playerSeed\n";
-    for (const LevelReportEntry& e : levels)
+    for (const LevelReportEntry& e : Levels())
         out += fmt::format("{},{},{},{:.2f},{},{},{},{},{}\n", e.number, e.name, e.won ? "Win" : "Lose",
                            e.seconds, e.crowd, e.killedPercent, e.alliesRescued, e.player, e.playerSeed);
     return out;
@@ -250,6 +352,8 @@ public:
     // A line `thickness` pixels wide, drawn as overlapping discs along it.
     void Line(float x0, float y0, float x1, float y1, Rgb c, float thickness) {
         float length = std::hypot(x1 - x0, y1 - y0);
+        // Callers keep their points on the canvas; anything else is not drawn.
+        if (!std::isfinite(length) || length > static_cast<float>(4 * (width + height))) return;
         int steps = std::max(1, static_cast<int>(length * 2));
         float r = thickness * 0.5f;
         for (int i = 0; i <= steps; ++i) {
@@ -328,10 +432,20 @@ void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& r
     const Rgb winColour{60, 170, 80}, loseColour{215, 50, 50};
     const std::vector<std::string> players = Players();
     const bool several = players.size() > 1;
+    const std::vector<LevelReportEntry> levels = Levels();
     std::vector<int> numbers;
-    for (const LevelReportEntry& e : levels)
-        if (std::find(numbers.begin(), numbers.end(), e.number) == numbers.end()) numbers.push_back(e.number);
+    // The last time each player played each level number.
+    std::map<std::pair<std::string, int>, const LevelReportEntry*> played;
+    for (const LevelReportEntry& e : levels) {
+        numbers.push_back(e.number);
+        played[{e.player, e.number}] = &e;
+    }
     std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    auto find = [&](const std::string& player, int number) -> const LevelReportEntry* {
+        auto it = played.find({player, number});
+        return it == played.end() ? nullptr : it->second;
+    };
 
     // Won and lost at a glance: a row per player, a column per level, the crowd at the end.
     const float left = 70, right = static_cast<float>(width) - 190;
@@ -346,14 +460,12 @@ void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& r
         canvas.Text("level", right + 14, 10 + rowHeight * 0.7f, textSize, ink);
         for (std::size_t r = 0; r < players.size(); ++r) {
             const float y0 = 10 + rowHeight * static_cast<float>(r + 1);
-            int won = 0, played = 0;
+            int won = 0, count = 0;
             canvas.Text(players[r], left - 8, y0 + rowHeight * 0.65f, textSize, ink, true);
             for (std::size_t c = 0; c < numbers.size(); ++c) {
-                const LevelReportEntry* found = nullptr;
-                for (const LevelReportEntry& e : levels)
-                    if (e.player == players[r] && e.number == numbers[c]) found = &e;
+                const LevelReportEntry* found = find(players[r], numbers[c]);
                 if (!found) continue;
-                ++played;
+                ++count;
                 won += found->won ? 1 : 0;
                 const float x0 = left + cell * static_cast<float>(c);
                 canvas.Fill(static_cast<int>(x0 + 1), static_cast<int>(y0 + 1),
@@ -362,7 +474,7 @@ void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& r
                 canvas.Text(found->won ? fmt::format("{}", found->crowd) : "x", x0 + cell * 0.5f - 7,
                             y0 + rowHeight * 0.68f, textSize, Rgb{255, 255, 255});
             }
-            canvas.Text(fmt::format("{}/{} won", won, played), right + 14, y0 + rowHeight * 0.65f, textSize,
+            canvas.Text(fmt::format("{}/{} won", won, count), right + 14, y0 + rowHeight * 0.65f, textSize,
                         ink);
         }
     }
@@ -370,16 +482,22 @@ void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& r
     const float top = static_cast<float>(gridHeight) + 40, bottom = static_cast<float>(height) - 55;
     // One player: the crowd over the distance of each level. Several: the crowd at each level's
     // end (0 when lost), a line per player.
+    // Every value the axes take is a finite one from 0 to a million: NaN is left out, the rest
+    // clamped, so no number makes a tick loop or a line run on without end.
+    constexpr float most = 1e6f;
+    auto clamped = [](float v, float hi) { return std::isfinite(v) ? std::clamp(v, 0.0f, hi) : 0.0f; };
     float maxX = 10, maxCrowd = 5;
     if (several) {
-        maxX = numbers.empty() ? 1.0f : static_cast<float>(numbers.back());
-        for (const LevelReportEntry& e : levels) maxCrowd = std::max(maxCrowd, static_cast<float>(e.crowd));
+        maxX = numbers.empty() ? 1.0f : std::max(1.0f, clamped(static_cast<float>(numbers.back()), most));
+        for (const LevelReportEntry& e : levels)
+            maxCrowd = std::max(maxCrowd, clamped(static_cast<float>(e.crowd), most));
     } else {
-        for (const LevelReportEntry& e : levels) {
-            maxX = std::max(maxX, e.trackLength);
-            for (const Platform::Vec2& p : e.crowdOverDistance) {
-                maxX = std::max(maxX, p.x);
-                maxCrowd = std::max(maxCrowd, p.y);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            maxX = std::max(maxX, clamped(levels[i].trackLength, most));
+            for (const Platform::Vec2& p : Curve(i)) {
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+                maxX = std::max(maxX, clamped(p.x, most));
+                maxCrowd = std::max(maxCrowd, clamped(p.y, most));
             }
         }
     }
@@ -387,8 +505,8 @@ void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& r
     const float yStep = NiceStep(maxCrowd, 6);
     maxX = std::ceil(maxX / xStep) * xStep;
     maxCrowd = std::ceil(maxCrowd / yStep) * yStep;
-    auto X = [&](float d) { return left + (right - left) * d / maxX; };
-    auto Y = [&](float n) { return bottom - (bottom - top) * n / maxCrowd; };
+    auto X = [&](float d) { return left + (right - left) * clamped(d, maxX) / maxX; };
+    auto Y = [&](float n) { return bottom - (bottom - top) * clamped(n, maxCrowd) / maxCrowd; };
 
     for (float d = 0; d <= maxX + 1e-3f; d += xStep) {
         canvas.Line(X(d), top, X(d), bottom, grid, 1);
@@ -410,9 +528,7 @@ void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& r
             bool first = true;
             Platform::Vec2 last{0};
             for (int number : numbers) {
-                const LevelReportEntry* found = nullptr;
-                for (const LevelReportEntry& e : levels)
-                    if (e.player == players[r] && e.number == number) found = &e;
+                const LevelReportEntry* found = find(players[r], number);
                 if (!found) continue;
                 Platform::Vec2 p(X(static_cast<float>(number)),
                                  Y(found->won ? static_cast<float>(found->crowd) : 0));
@@ -433,7 +549,9 @@ void LevelReport::DrawChart(int width, int height, std::vector<unsigned char>& r
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelReportEntry& e = levels[i];
         Rgb c = palette[i % std::size(palette)];
-        const auto& curve = e.crowdOverDistance;
+        std::vector<Platform::Vec2> curve = Curve(i);
+        std::erase_if(curve,
+                      [](const Platform::Vec2& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
         for (std::size_t k = 1; k < curve.size(); ++k) {
             // A step chart: the crowd holds its size until it changes.
             canvas.Line(X(curve[k - 1].x), Y(curve[k - 1].y), X(curve[k].x), Y(curve[k - 1].y), c, 2.5f);

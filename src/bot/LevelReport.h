@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,9 @@ struct LevelReportEntry {
     std::string player = "bot";
     std::uint32_t playerSeed = 1;
     /// Crowd size over the distance the head ran (x: distance, y: crowd), a point each time the
-    /// head has run one more unit or the crowd changed, from play's start to the level's end.
+    /// head has run one more unit or the crowd changed, from play's start to the level's end: the
+    /// curve a level hands to the report. Levels() leaves it empty (the report keeps the curves in
+    /// a file of its own, not in memory); Curve() reads one back.
     std::vector<Platform::Vec2> crowdOverDistance;
 };
 
@@ -37,7 +41,9 @@ struct LevelReportEntry {
 /// size over the distance, with the player who played it. One report may span several runs of the
 /// same levels by different players (SetPlayer before each). Writes it as JSON (or CSV when the
 /// file name ends in ".csv") and draws a PNG chart beside it. Listens from construction to
-/// destruction.
+/// destruction. Memory stays bounded over any number of levels: a few dozen bytes of summary per
+/// level, the curves streamed to a temporary file as each level ends (kept in memory only when no
+/// temporary file can be made, with one warning).
 class LevelReport {
 public:
     LevelReport();
@@ -45,9 +51,13 @@ public:
     LevelReport(const LevelReport&) = delete;
     LevelReport& operator=(const LevelReport&) = delete;
 
-    /// The levels that reached their end, in the order they were played.
-    const std::vector<LevelReportEntry>& Levels() const { return levels; }
-    const Levels::LevelResults& Results() const { return results; }
+    /// The levels that reached their end, in the order they were played (without their curves).
+    std::vector<LevelReportEntry> Levels() const;
+    std::size_t LevelCount() const { return stored.size(); }
+    /// The crowd-over-distance curve of level `index` of Levels(); empty when there is no such level.
+    std::vector<Platform::Vec2> Curve(std::size_t index) const;
+    /// Adds a level played elsewhere (tools, tests) as if it had just ended, its curve with it.
+    void Add(LevelReportEntry entry);
     /// The player of the levels that end from now on.
     void SetPlayer(const std::string& name, std::uint32_t seed);
     /// The players in the order they first played, each once.
@@ -73,7 +83,9 @@ public:
     /// The chart as RGBA pixels: on top a grid of won (green) and lost (red) cells, a row per
     /// player and a column per level, each with the crowd at the end; below it the crowd size over
     /// distance, one coloured line per level, when one player played, or the crowd at the end of
-    /// each level, one line per player, when several did; with axes, ticks and a legend.
+    /// each level, one line per player, when several did; with axes, ticks and a legend. Points
+    /// that are not finite are left out and the rest kept within the axes (distances and crowds
+    /// from 0 to a million), so any numbers draw in bounded time.
     void DrawChart(int width, int height, std::vector<unsigned char>& rgba) const;
 
 private:
@@ -82,8 +94,32 @@ private:
     void OnEndStart();
     void Sample(bool force);
 
+    // A played level as the report keeps it: names are indices into `names`, the curve a span of
+    // the spool.
+    struct Stored {
+        int number = 0;
+        float seconds = 0;
+        int crowd = 0;
+        int killedPercent = 0;
+        int alliesRescued = 0;
+        float trackLength = 0;
+        std::uint32_t playerSeed = 1;
+        std::uint32_t name = 0, player = 0;
+        std::uint32_t points = 0;
+        std::uint64_t curveAt = 0; ///< first point in the spool
+        bool won = false;
+    };
+    std::uint32_t Intern(const std::string& text);
+    void Spool(const std::vector<Platform::Vec2>& curve, Stored& into);
+
     Levels::LevelResults results;
-    std::vector<LevelReportEntry> levels;
+    std::deque<Stored> stored;
+    std::vector<std::string> names;
+    // The curves, back to back: a temporary file (gone with the process), or memory without one.
+    std::FILE* spool = nullptr;
+    bool spoolTried = false;
+    std::vector<Platform::Vec2> spoolMemory;
+    std::uint64_t spooled = 0;
     LevelReportEntry playing;
     std::string player = "bot";
     std::uint32_t playerSeed = 1;

@@ -41,6 +41,9 @@ public:
     bool NextLevelReady() const { return !results.empty() && introsSinceResult > 0; }
     /// "Played 2 levels: 1 won, 1 lost".
     std::string Summary() const;
+    /// Forgets the results kept so far (a watcher that only needs the latest one stays small over
+    /// any number of levels); the counts of intros and plays stay.
+    void Clear() { results.clear(); }
 
 private:
     void OnIntroStart();

@@ -71,7 +71,9 @@ protected:
         Bot bot(GetEngine(), style, seed);
         for (int frame = 0; frame < fps * 120 * last && !range.Done(); ++frame) Step(1, 1.0f / fps);
         EXPECT_TRUE(range.Done()) << "levels 1-" << last << " did not all end";
-        return report.Levels();
+        std::vector<LevelReportEntry> levels = report.Levels();
+        for (std::size_t i = 0; i < levels.size(); ++i) levels[i].crowdOverDistance = report.Curve(i);
+        return levels;
     }
 
     /// The level numbers (counted from 1) at which each level of the progression first comes up.
