@@ -69,6 +69,17 @@ std::string AssetDatabase::PathOf(const Object* asset) const {
     return {};
 }
 
+void AssetDatabase::Failed(const std::string& key, const std::string& message) {
+    failed[key] = message;
+    // Inside another load (an asset's references) or a build, the outer loader reports it.
+    if (quiet == 0 && loading == 0) Log::Error("Assets: {}", message);
+}
+
+std::string AssetDatabase::FailureOf(std::string_view path) const {
+    auto it = failed.find(std::string(path));
+    return it == failed.end() ? std::string() : it->second;
+}
+
 GameObject* AssetDatabase::LoadPrefab(std::string_view path) {
     std::string key(path);
     if (auto it = prefabs.find(key); it != prefabs.end()) {
@@ -93,8 +104,7 @@ GameObject* AssetDatabase::LoadPrefab(std::string_view path) {
                 key + ": a prefab file holds exactly one root object, found " + std::to_string(roots.size());
             for (GameObject* r : roots) ObjectBuilder::Discard(*r);
         }
-        Log::Error("Assets: {}", error);
-        failed[key] = true;
+        Failed(key, error);
         return nullptr;
     }
     ObjectBuilder::Place(*roots[0], nullptr, &engine.Scenes().PrefabScene());
@@ -118,8 +128,7 @@ Object* AssetDatabase::Load(std::string_view path, const TypeInfo* expected) {
     } else {
         if (failed.count(key)) return nullptr;
         auto fail = [&](const std::string& message) -> Object* {
-            Log::Error("Assets: {}", message);
-            failed[key] = true;
+            Failed(key, message);
             return nullptr;
         };
         if (const FileLoader* loader = FindLoader(key)) {
@@ -152,7 +161,11 @@ Object* AssetDatabase::Load(std::string_view path, const TypeInfo* expected) {
                 return nullptr;
             }
             Object* o = Load(v.get<std::string>());
-            if (!o) problem = "cannot load asset \"" + v.get<std::string>() + "\"";
+            if (!o) {
+                problem = "cannot load asset \"" + v.get<std::string>() + "\"";
+                if (std::string inner = FailureOf(v.get<std::string>()); !inner.empty())
+                    problem += ": " + inner;
+            }
             return o;
         };
         bool ok = loading > 16 ? (error = key + ": assets nest too deeply", false)

@@ -38,7 +38,9 @@ private:
 /// a "type") and prefabs ("*.prefab.json", kept as inactive templates that
 /// never wake), plus other files through the loader registered for their
 /// extension (sounds). A failed load logs one error line per path and returns
-/// null from then on.
+/// null from then on; a load made for a file being built (a prefab or asset it
+/// refers to) logs nothing and leaves its line to the builder, which reports it
+/// as part of its own one line.
 class AssetDatabase {
 public:
     explicit AssetDatabase(Engine& engine);
@@ -70,6 +72,20 @@ public:
     bool Exists(std::string_view path) const;
     /// Forgets failures and cached assets no one references (reload after edits).
     void ClearFailures() { failed.clear(); }
+    /// Why the load of `path` failed ("<file>: <problem>"), empty when it has not failed.
+    std::string FailureOf(std::string_view path) const;
+    /// While one lives, failed loads are not logged: the loader of a file that refers to others
+    /// (a scene or prefab being built) puts their lines into its own error.
+    class QuietFailures {
+    public:
+        explicit QuietFailures(AssetDatabase& database) : db(database) { ++db.quiet; }
+        ~QuietFailures() { --db.quiet; }
+        QuietFailures(const QuietFailures&) = delete;
+        QuietFailures& operator=(const QuietFailures&) = delete;
+
+    private:
+        AssetDatabase& db;
+    };
     /// Destroys every cached data asset (prefab templates go with the objects).
     void UnloadAll();
 
@@ -80,8 +96,12 @@ private:
     Engine& engine;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets;
     std::unordered_map<std::string, ObjectId> prefabs;
-    std::unordered_map<std::string, bool> failed;
+    /// Paths that failed to load, with their error line.
+    std::unordered_map<std::string, std::string> failed;
     int loading = 0;
+    int quiet = 0;
+    /// Records a failure; logs it unless a builder up the chain reports it.
+    void Failed(const std::string& key, const std::string& message);
 };
 
 /// Data assets by resource name: `Resources::Load<T>("Setting")` reads

@@ -152,8 +152,12 @@ struct Builder {
         if (auto pt = j.find("prefab"); pt != j.end()) {
             if (!pt->is_string()) return Fail(at + "/prefab", "expected a prefab path"), nullptr;
             GameObject* prefab = engine.Assets().LoadPrefab(pt->get<std::string>());
-            if (!prefab)
-                return Fail(at + "/prefab", "cannot load prefab \"" + pt->get<std::string>() + "\""), nullptr;
+            if (!prefab) {
+                std::string inner = engine.Assets().FailureOf(pt->get<std::string>());
+                return Fail(at + "/prefab", "cannot load prefab \"" + pt->get<std::string>() + "\"" +
+                                                (inner.empty() ? "" : ": " + inner)),
+                       nullptr;
+            }
             go = &ObjectBuilder::CopyDetached(*prefab);
             isInstance = true;
         } else {
@@ -176,6 +180,8 @@ struct Builder {
 bool SceneFile::Build(Engine& engine, std::string_view contentPath, std::vector<GameObject*>& roots,
                       std::string& error) {
     std::string path(contentPath);
+    // What this file refers to and cannot be loaded goes into this build's one error.
+    AssetDatabase::QuietFailures quiet(engine.Assets());
     std::string full = engine.Assets().FullPath(path);
     std::string text, readError;
     if (!Files::ReadText(full, text, &readError)) {
@@ -219,7 +225,11 @@ bool SceneFile::Build(Engine& engine, std::string_view contentPath, std::vector<
         }
         if (v.is_string()) {
             Object* o = engine.Assets().Load(v.get<std::string>());
-            if (!o) problem = "cannot load asset \"" + v.get<std::string>() + "\"";
+            if (!o) {
+                problem = "cannot load asset \"" + v.get<std::string>() + "\"";
+                if (std::string inner = engine.Assets().FailureOf(v.get<std::string>()); !inner.empty())
+                    problem += ": " + inner;
+            }
             return o;
         }
         problem = "expected an id, an asset path or null";
