@@ -46,13 +46,19 @@ check needs the built game: $GRAVIK, else the newest build/*/src/app/gravik; --n
 The output is deterministic: the same recipe gives the same files byte for byte, so `--check`
 regenerates every recipe in memory and fails when a committed level file differs.
 
-Usage: tools/make-level.py [--check] [--no-trap-check] [recipe.toml ...]   (default: every recipe)
+A recipe that cannot make a sound level (a missing or mistyped field, a number that is not finite or
+is outside its range, fewer than two distinct track points, opponents within reach of the start) is
+refused with one line naming the recipe and the field, and nothing is written for any recipe.
+
+Usage: tools/make-level.py [--check] [--no-trap-check] [--out DIR] [recipe.toml ...]   (default: every
+recipe; DIR instead of content/ for the written files)
 """
 import argparse
 import glob
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -195,6 +201,126 @@ def track_points(spec):
             y += height * math.sin(math.pi * hills * (z - lead) / (total - lead)) ** 2
         points.append([round(x, 3), round(y, 3), round(z, 3)])
     return points
+
+
+# ---- What a recipe may ask for.
+
+class RecipeError(ValueError):
+    """A field of a recipe that cannot make a level: its dotted name and what is wrong with it."""
+
+    def __init__(self, field, problem):
+        super().__init__("%s: %s" % (field, problem))
+
+
+def checked_number(table, key, field, default, lo, hi, whole=False):
+    value = table.get(key, default)
+    if isinstance(value, bool) or not isinstance(value, (int, float)):
+        raise RecipeError(field, "expected a number, got %r" % (value,))
+    if not math.isfinite(value) or not lo <= value <= hi:
+        raise RecipeError(field, "%r is outside %g to %g" % (value, lo, hi))
+    if whole and value != int(value):
+        raise RecipeError(field, "expected a whole number, got %r" % (value,))
+    return value
+
+
+def checked_choice(table, key, field, default, choices):
+    value = table.get(key, default)
+    if value not in choices:
+        raise RecipeError(field, "expected one of %s, got %r" % (", ".join(choices), value))
+    return value
+
+
+KINDS = ("opponent", "group", "giant", "ally", "obstacle", "gate", "row", "goal")
+SHAPES = ("straight", "wave", "s-curve", "zigzag", "points")
+STATES = ("Idle", "Moving", "Attacking")
+HEAD_START = 2.0  # where the head stands, along the track
+START_CLEARANCE = 5.0  # the least gap between the head's start and an opponent (as the validator asks)
+MOST_COPIES = 500  # the most opponents a group makes (the game refuses more at load)
+
+
+def check_recipe(recipe):
+    """Raises RecipeError for the first field that cannot make a sound level."""
+    name = recipe.get("name")
+    if not isinstance(name, str) or not re.fullmatch(r"[A-Za-z0-9_-]{1,64}", name):
+        raise RecipeError("name", "expected a level name of letters, digits, '-' and '_', got %r" % (name,))
+    checked_number(recipe, "width", "width", 10, 3, 100)
+    checked_number(recipe, "speed", "speed", 10, 0.1, 1000)
+    checked_number(recipe, "dragFactor", "dragFactor", 1.5, 0, 100)
+    for key in ("analyticsId", "look"):
+        if key in recipe and not isinstance(recipe[key], str):
+            raise RecipeError(key, "expected a string, got %r" % (recipe[key],))
+    track = recipe.get("track", {})
+    if not isinstance(track, dict):
+        raise RecipeError("track", "expected a table, got %r" % (track,))
+    shape = checked_choice(track, "shape", "track.shape", "wave", SHAPES)
+    total = checked_number(track, "length", "track.length", 240, 20, 10000)
+    checked_number(track, "amplitude", "track.amplitude", 4, -1000, 1000)
+    checked_number(track, "bends", "track.bends", 2, -100, 100, whole=True)
+    checked_number(track, "slope", "track.slope", 0, -1000, 1000)
+    checked_number(track, "lead", "track.lead", 20, 0, total)
+    checked_number(track, "hills", "track.hills", 0, 0, 100, whole=True)
+    checked_number(track, "height", "track.height", 2, -100, 100)
+    if shape == "points":
+        points = track.get("points")
+        if not isinstance(points, list) or len(points) < 2:
+            raise RecipeError("track.points", "expected a list of at least two [x, y, z] points")
+        for i, p in enumerate(points):
+            if (not isinstance(p, list) or len(p) != 3 or
+                    any(isinstance(v, bool) or not isinstance(v, (int, float)) or not math.isfinite(v) or
+                        abs(v) > 1e5 for v in p)):
+                raise RecipeError("track.points", "point %d: expected [x, y, z], finite numbers within 100000, "
+                                  "got %r" % (i, p))
+            if i > 0 and length(sub([float(v) for v in p], [float(v) for v in points[i - 1]])) < 1e-3:
+                raise RecipeError("track.points", "points %d and %d are the same place" % (i - 1, i))
+    sections = recipe.get("sections", [])
+    if not isinstance(sections, list) or len(sections) > 10000:
+        raise RecipeError("sections", "expected a list of at most 10000 sections")
+    for i, section in enumerate(sections):
+        at_field = "sections[%d]" % i
+        if not isinstance(section, dict):
+            raise RecipeError(at_field, "expected a table, got %r" % (section,))
+
+        def field(key):
+            return "%s.%s" % (at_field, key)
+
+        kind = checked_choice(section, "kind", field("kind"), None, KINDS)
+        at = checked_number(section, "at", field("at"), total, -1e5, 1e5)
+        repeat = checked_number(section, "repeat", field("repeat"), 1, 1, 1000, whole=True)
+        every = checked_number(section, "every", field("every"), 20, -1e5, 1e5)
+        places = section.get("place", 0.5)
+        for place in (places if isinstance(places, list) else [places]):
+            checked_number({"place": place}, "place", field("place"), 0.5, 0, 1)
+        if isinstance(places, list) and not places:
+            raise RecipeError(field("place"), "expected a place from 0 to 1 or a list of them, got []")
+        checked_number(section, "wake", field("wake"), 50, -1e5, 1e5)
+        checked_choice(section, "state", field("state"), "Idle", STATES)
+        most = {"group": MOST_COPIES, "ally": 50, "row": 100}.get(kind, 100)
+        checked_number(section, "count", field("count"), 1, 0, most, whole=True)
+        radius = checked_number(section, "radius", field("radius"), 1, 0.01, 100)
+        checked_number(section, "contents", field("contents"), 4, 0, 50, whole=True)
+        guards = checked_number(section, "guards", field("guards"), 1, 0, 20, whole=True)
+        checked_number(section, "guardWake", field("guardWake"), 0, -1e5, 1e5)
+        checked_number(section, "turn", field("turn"), 0, -360, 360)
+        checked_number(section, "gap", field("gap"), 3.5, 0, 1000)
+        checked_number(section, "depth", field("depth"), 1, 0.01, 1000)
+        checked_number(section, "from", field("from"), 0.15, 0, 1)
+        checked_number(section, "to", field("to"), 0.85, 0, 1)
+        size = section.get("size", [3, 1.2, 1])
+        if (not isinstance(size, list) or len(size) != 3 or
+                any(isinstance(v, bool) or not isinstance(v, (int, float)) or not math.isfinite(v) or
+                    not 0 < v <= 1000 for v in size)):
+            raise RecipeError(field("size"), "expected [width, height, depth] above 0 and at most 1000, got %r"
+                              % (size,))
+        # The crowd stands at the start through the intro: an opponent there kills it before play.
+        extent = {"group": radius, "giant": 1.5}.get(kind, 0.0)
+        nearest = {"opponent": at, "group": at, "giant": at, "row": at,
+                   "ally": at - 6.0 if guards > 0 else None}.get(kind)
+        if nearest is not None:
+            first = min(nearest, nearest + (repeat - 1) * every)
+            gap = abs(first - HEAD_START) - extent
+            if gap < START_CLEARANCE:
+                raise RecipeError(field("at"), "puts opponents %.2f units from the head's start, closer than %g: "
+                                  "they would kill the crowd before play starts" % (max(0.0, gap), START_CLEARANCE))
 
 
 # ---- Scene objects.
@@ -511,14 +637,15 @@ def dump(value, indent=0):
     return text + ("\n" if indent == 0 else "")
 
 
-def outputs(recipe_path):
+def outputs(recipe_path, base):
     with open(recipe_path, "rb") as f:
         recipe = tomllib.load(f)
+    check_recipe(recipe)
     scene, asset, track, blocks = build(recipe)
     name = recipe["name"]
     return {
-        os.path.join(ROOT, "content", "levels", name + ".scene.json"): dump(scene),
-        os.path.join(ROOT, "content", "resources", "levels", name + ".json"): dump(asset),
+        os.path.join(base, "levels", name + ".scene.json"): dump(scene),
+        os.path.join(base, "resources", "levels", name + ".json"): dump(asset),
     }, name, track, blocks
 
 
@@ -533,7 +660,7 @@ def find_game():
     return max(built, key=os.path.getmtime) if built else None
 
 
-def trap_check(levels, game):
+def trap_check(levels, game, base):
     """Runs `gravik --validate` on a copy of the content holding the new level files (`levels`: name ->
     (files, blocks)) and returns one message per block that traps the crowd's head."""
     content = os.path.join(ROOT, "content")
@@ -542,7 +669,7 @@ def trap_check(levels, game):
         shutil.copytree(content, copy)
         for files, _ in levels.values():
             for out, text in files.items():
-                with open(os.path.join(copy, os.path.relpath(out, content)), "w", encoding="utf-8") as f:
+                with open(os.path.join(copy, os.path.relpath(out, base)), "w", encoding="utf-8") as f:
                     f.write(text)
         run = subprocess.run([game, "--headless", "--content", copy, "--data-dir", os.path.join(scratch, "data"),
                               "--log-level", "error", "--validate"] + sorted(levels),
@@ -562,7 +689,7 @@ def trap_check(levels, game):
     return traps
 
 
-def refuse_traps(built):
+def refuse_traps(built, base):
     """2 with one line per block that traps the crowd's head (nothing is written then), else 0."""
     game = find_game()
     if not game:
@@ -570,7 +697,7 @@ def refuse_traps(built):
               "build it (make) or set GRAVIK, or pass --no-trap-check", file=sys.stderr)
         return 2
     try:
-        traps = trap_check({name: (files, blocks) for files, name, _, blocks in built}, game)
+        traps = trap_check({name: (files, blocks) for files, name, _, blocks in built}, game, base)
     except (OSError, ValueError, subprocess.SubprocessError) as e:
         print("make-level: %s" % e, file=sys.stderr)
         return 2
@@ -584,19 +711,24 @@ def main():
     parser.add_argument("--check", action="store_true", help="fail when a level file differs from its recipe")
     parser.add_argument("--no-trap-check", action="store_true",
                         help="skip the check that no block traps the crowd's head (it needs the built game)")
+    parser.add_argument("--out", help="write into this folder instead of content/")
     parser.add_argument("recipes", nargs="*")
     args = parser.parse_args()
     recipes = args.recipes or sorted(
         os.path.join(RECIPES, f) for f in os.listdir(RECIPES) if f.endswith(".toml"))
+    base = args.out or os.path.join(ROOT, "content")
     built = []
     for path in recipes:
         try:
-            built.append(outputs(path))
+            built.append(outputs(path, base))
         except (OSError, ValueError, KeyError, tomllib.TOMLDecodeError) as e:
             print("make-level: %s: %s" % (path, e), file=sys.stderr)
             return 2
+        except Exception as e:  # a recipe the checks let through: still one line, no traceback
+            print("make-level: %s: cannot build the level: %s: %s" % (path, type(e).__name__, e), file=sys.stderr)
+            return 2
     if not args.no_trap_check:
-        code = refuse_traps(built)
+        code = refuse_traps(built, base)
         if code:
             return code
     stale = []
