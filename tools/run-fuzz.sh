@@ -19,6 +19,10 @@ seeds() {
     fuzz_prefs) echo ;;
     fuzz_input_script) echo ;;
     fuzz_audio) echo content/sounds ;;
+    fuzz_level) echo content/levels ;;
+    fuzz_remote_config) echo ;;
+    fuzz_ad_settings) echo ;;
+    fuzz_report) echo ;;
     *) echo ;;
   esac
 }
