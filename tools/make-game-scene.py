@@ -108,6 +108,15 @@ def scene():
                                                                    "argument": "Bool", "bool": True}]},
                                      "OnHideStartEvent": {"calls": [{"target": 21, "method": "SetAutoAds",
                                                                      "argument": "Bool", "bool": False}]}}]
+        if key == "inGame":
+            # The run overlay is the play phase's: shown as play starts, hidden at the outro or
+            # at the end of a lost run (see the "Level Phases" object).
+            screen["components"] = [{"type": "Menus.InGame", "id": 27}]
+    objects.append({"id": 26, "name": "Level Phases",
+                    "components": [{"type": "Gravik.Levels.LevelPhaseEvents",
+                                    "OnPlayStart": {"calls": [{"target": 27, "method": "Show"}]},
+                                    "OnOutroStart": {"calls": [{"target": 27, "method": "Hide"}]},
+                                    "OnEndStart": {"calls": [{"target": 27, "method": "Hide"}]}}]})
     menu_list = {key: 30 + i for i, (key, _) in enumerate(SCREENS)}
     objects.append({"id": 20, "name": "Interface",
                     "components": [{"type": "Platform.RectTransform"},

@@ -54,13 +54,15 @@ def shadowed(name, value, size, pos, box, color=(1, 1, 1, 1), anchor=CENTER):
     return [shadow, main], t
 
 
-def screen(name, type_, fields, body_children, panel=None, safe=True):
+def screen(name, type_, fields, body_children, panel=None, safe=True, outside=()):
     """A menu root stretched over the canvas with its Body (rect + canvas group [+ image]). The
     body's content sits in a "Safe Area" panel that keeps it inside the screen's safe rectangle and
-    above the ad banner; a dimming panel still covers the whole screen."""
+    above the ad banner; a dimming panel still covers the whole screen. `outside` content is laid
+    out on the whole screen instead (placed where no banner or cut-out reaches, it never moves
+    when the banner comes)."""
     if safe:
         body_children = [obj("Safe Area", [stretch(), comp("BrelkTools.Menus.Utils.SafeArea")],
-                             body_children)]
+                             body_children)] + list(outside)
     body_rect = stretch()
     body_rect["id"] = nid()
     group = comp("Platform.CanvasGroup")
@@ -119,16 +121,32 @@ def background():
     return root
 
 
+def level_label(y):
+    """ "LEVEL 7" at the top of the safe area, kept current by a LevelNumberLabel."""
+    objs, label = shadowed("Level", "LEVEL 1", 72, (0, y), (420, 100), anchor=[0.5, 1])
+    objs[1]["components"].append(comp("Menus.LevelNumberLabel", text=label["id"], format="LEVEL {}"))
+    return objs
+
+
 def in_game():
     ids[0] = 0
-    score_objs, score = shadowed("Score", "000", 150, (0, -200), (800, 200), anchor=[0.5, 1])
+    header = level_label(-110)
+    # The track's progress: a dark groove with a light fill growing from its left end.
+    fill_rect = rect([0, 0], [0, 1], pos=(0, 0), size=(0, 0), pivot=(0, 0.5))
+    fill_rect["id"] = nid()
+    fill = obj("Fill", [fill_rect, comp("Platform.Rectangle", fillColor=[1, 0.85, 0.3, 1], raycastTarget=False)])
+    bar = obj("Progress", [rect([0.5, 1], pos=(0, -205), size=(640, 34)),
+                           comp("Platform.Rectangle", fillColor=[0, 0, 0, 0.35], outline=True,
+                                outlineColor=[1, 1, 1, 0.9], outlineWidth=4, raycastTarget=False),
+                           comp("Menus.TrackProgress", fill=fill_rect["id"])], [fill])
+    score_objs, score = shadowed("Score", "000", 130, (0, -320), (800, 170), anchor=[0.5, 1])
     badge_group = comp("Platform.CanvasGroup")
     ellipse = comp("Platform.Ellipse", fillColor=[0.3, 0.85, 0.4, 1], outline=True, outlineColor=[1, 1, 1, 1],
                    outlineWidth=10, raycastTarget=False)
     badge_label, badge_text = text("Multiplier Label", "X1", 100, (0, 0), (240, 240))
-    badge = obj("Multiplier", [rect([1, 1], pos=(-170, -200), size=(240, 240)), badge_group, ellipse],
+    badge = obj("Multiplier", [rect([1, 1], pos=(-170, -330), size=(240, 240)), badge_group, ellipse],
                 [badge_label], active=False)
-    root, menu, _, _ = screen("InGame", "Menus.InGame", {}, score_objs + [badge])
+    root, menu, _, _ = screen("InGame", "Menus.InGame", {}, header + [bar] + score_objs + [badge])
     menu.update({"scoreText": score["id"], "multiplicatorText": badge_text["id"],
                  "multiplicatorCanvasGroup": badge_group["id"], "multiplicatorElipse": ellipse["id"],
                  "colorGradient": {"colorKeys": [{"color": [0.3, 0.85, 0.4, 1], "time": 0},
@@ -139,6 +157,21 @@ def in_game():
     return root
 
 
+def setting_switch(name, label, setting, x):
+    """A switch for one of the player's settings: the two-state sprite, its name and ON / OFF under
+    it, high in a corner of the intro."""
+    image = comp("Platform.Image", sprite="SwitchOn", preserveAspect=True)
+    switch = comp("BrelkTools.Menus.Foundations.ButtonSwitch", state=True, image=image["id"],
+                  spriteFalse="SwitchOff", spriteTrue="SwitchOn")
+    button = comp("Platform.Button", targetGraphic=image["id"], onClick=calls((switch["id"], "Switch")))
+    caption, _ = text(name + " Label", label, 40, (0, -72), (240, 56))
+    state, state_text = text(name + " State", "ON", 36, (0, -118), (240, 50), (1, 1, 1, 0.85))
+    link = comp("Menus.PlayerSettingSwitch", setting=setting, buttonSwitch=switch["id"],
+                stateText=state_text["id"])
+    return obj(name, [rect([0.5, 1], pos=(x, -110), size=(170, 85)), image, button, switch, link],
+               [caption, state])
+
+
 def tap_prompt(label, y=-520):
     objs, _ = shadowed("Tap Prompt", label, 120, (0, y), (1000, 170))
     hint, _ = text("Tap Hint", "tap anywhere", 58, (0, y - 130), (900, 90), (1, 1, 1, 0.85))
@@ -147,7 +180,13 @@ def tap_prompt(label, y=-520):
 
 def intro_simple():
     ids[0] = 0
-    root, _, _, _ = screen("IntroSimple", "Menus.IntroSimple", {}, tap_prompt("TAP TO START"))
+    header = level_label(-110)
+    switches = [setting_switch("Sound", "SOUND", "Sound", -330),
+                setting_switch("Vibration", "VIBRATION", "Vibration", 330)]
+    # The prompt stands a quarter up the whole screen, clear of any banner: it does not move when
+    # the banner comes a few seconds in.
+    prompt = obj("Prompt", [rect([0.5, 0.27], size=(1080, 400))], tap_prompt("TAP TO START", y=60))
+    root, _, _, _ = screen("IntroSimple", "Menus.IntroSimple", {}, header + switches, outside=[prompt])
     return root
 
 
@@ -168,10 +207,12 @@ def intro():
 def tuto():
     ids[0] = 0
     card = comp("Platform.Rectangle", fillColor=[0, 0, 0, 0.45], raycastTarget=False)
-    arrows, _ = shadowed("Arrows", "\u25c0   \u25b6", 130, (0, 120), (800, 170))
-    title, _ = shadowed("Steer", "DRAG TO STEER", 100, (0, -40), (1000, 140))
-    hold, _ = text("Shoot", "hold your finger down to shoot", 56, (0, -170), (1000, 90), (1, 0.9, 0.6, 1))
-    panel = obj("Card", [rect(pos=(0, 80), size=(1000, 560)), card], arrows + title + [hold])
+    arrows, _ = shadowed("Arrows", "\u25c0   \u25b6", 100, (0, 100), (700, 130))
+    title, _ = shadowed("Steer", "DRAG TO STEER", 84, (0, -10), (860, 120))
+    hold, _ = text("Shoot", "hold your finger down to shoot", 48, (0, -115), (860, 70), (1, 0.9, 0.6, 1))
+    # High on the screen, hung from its top (which no banner moves), clear of the settings above
+    # and of the player's runner below.
+    panel = obj("Card", [rect([0.5, 1], pos=(0, -480), size=(900, 360)), card], arrows + title + [hold])
     root, _, _, _ = screen("Tuto", "Menus.Tuto", {}, [panel])
     return root
 
@@ -196,10 +237,10 @@ def win():
     title, _ = shadowed("Title", "COMPLETE!", 150, (0, 250), (1060, 200), (1, 0.82, 0.25, 1))
     ring = comp("Platform.Ellipse", fillColor=[1, 0.62, 0.2, 1], outline=True, outlineColor=[1, 1, 1, 1],
                 outlineWidth=14, raycastTarget=False)
-    x_label, _ = text("X", "x", 110, (-95, -10), (120, 160))
-    counter_label, counter = text("Counter", "0", 190, (35, 0), (260, 240))
-    badge = obj("Multiplier", [rect(pos=(0, -120), size=(380, 380)), ring], [x_label, counter_label])
-    caption, _ = text("Caption", "MULTIPLIER", 70, (0, -380), (900, 100), (1, 1, 1, 0.9))
+    x_label, _ = text("X", "x", 90, (-120, -12), (100, 140))
+    counter_label, counter = text("Counter", "0", 150, (40, 0), (240, 200))
+    badge = obj("Multiplier", [rect(pos=(0, -120), size=(440, 440)), ring], [x_label, counter_label])
+    caption, _ = text("Caption", "MULTIPLIER", 70, (0, -420), (900, 100), (1, 1, 1, 0.9))
     root, menu, _, _ = screen("Win", "Menus.Win", {}, header + title + [badge, caption],
                               panel=(0.05, 0.1, 0.2, 0.55))
     menu.update({"text": counter["id"], "levelNumberText": number["id"]})

@@ -130,6 +130,12 @@ void LevelSceneDefault::OnIntroStart() {
         if (::Menus::InGame* inGame = menus->MenuList().InGame()) {
             Platform::Ref<Games::PlayerController> source = controller;
             inGame->SetScoreSource([source] { return source ? source->Score() : 0; });
+            Platform::Ref<LevelSceneDefault> level(this);
+            inGame->SetProgressSource([source, level]() -> float {
+                Platform::Spline* track = level ? level->Spline() : nullptr;
+                const float length = track ? track->Length() : 0.0f;
+                return source && length > 0 ? source->OnSplineDistance() / length : 0.0f;
+            });
         }
 
     if (introQueue) introQueue->Destroy();

@@ -25,6 +25,10 @@ void InGame::SetScoreSource(std::function<int()> source) {
     scoreSource = std::move(source);
 }
 
+void InGame::SetProgressSource(std::function<float()> source) {
+    progressSource = std::move(source);
+}
+
 int InGame::ReadScore() const {
     return scoreSource ? scoreSource() : 0;
 }

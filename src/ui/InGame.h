@@ -26,6 +26,10 @@ public:
     /// Where the run's score is read every frame while shown (an empty function clears it). The
     /// source may outlive its level: it should hold a Ref and answer 0 once the level is gone.
     void SetScoreSource(std::function<int()> source);
+    /// Where the run's progress is read (the head's share of the track, 0..1) for the progress
+    /// bar; with none it reads 0.
+    void SetProgressSource(std::function<float()> source);
+    float ReadProgress() const { return progressSource ? progressSource() : 0.0f; }
     /// The score as the screen writes it: "000" format, at least three digits.
     static std::string FormatScore(int value);
 
@@ -61,6 +65,7 @@ private:
     void WriteScore();
 
     std::function<int()> scoreSource;
+    std::function<float()> progressSource;
     Platform::Tween scorePunch;
     Platform::Tween badgePop;
 };

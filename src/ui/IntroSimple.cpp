@@ -1,7 +1,11 @@
 #include "ui/IntroSimple.h"
 
 #include "input/TouchInputHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Serialization.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasSystem.h"
 #include "ui/Body.h"
 
 namespace Menus {
@@ -28,7 +32,19 @@ void IntroSimple::OnShowStart() {
     Listen();
 }
 
-void IntroSimple::OnTouchDown(const FingerTouch&) {
+bool IntroSimple::OnOwnButton(const FingerTouch& finger) const {
+    Platform::CanvasHit hit =
+        Platform::Engine::Current().Get<Platform::CanvasSystem>().Raycast(finger.current);
+    Platform::GameObject* object = hit ? hit.Object() : nullptr;
+    if (!object) return false;
+    auto* button = object->GetComponentInParent<Platform::Button>();
+    return button && button->GetTransform().IsChildOf(GetTransform());
+}
+
+void IntroSimple::OnTouchDown(const FingerTouch& finger) {
+    // A touch on one of the screen's own buttons (the sound and vibration switches) is the
+    // button's: the intro waits for a touch anywhere else.
+    if (OnOwnButton(finger)) return;
     StopListening();
     if (continueCallback) {
         // Copied: the callback may replace itself.

@@ -32,6 +32,7 @@ public:
 private:
     void Listen();
     void StopListening();
+    bool OnOwnButton(const BrelkTools::TouchInput::FingerTouch& finger) const;
     bool listening = false;
 };
 
