@@ -32,19 +32,17 @@ void IntroSimple::OnShowStart() {
     Listen();
 }
 
-bool IntroSimple::OnOwnButton(const FingerTouch& finger) const {
+bool IntroSimple::TouchOnButton(const FingerTouch& finger) {
     Platform::CanvasHit hit =
         Platform::Engine::Current().Get<Platform::CanvasSystem>().Raycast(finger.current);
     Platform::GameObject* object = hit ? hit.Object() : nullptr;
-    if (!object) return false;
-    auto* button = object->GetComponentInParent<Platform::Button>();
-    return button && button->GetTransform().IsChildOf(GetTransform());
+    return object && object->GetComponentInParent<Platform::Button>() != nullptr;
 }
 
 void IntroSimple::OnTouchDown(const FingerTouch& finger) {
     // A touch on one of the screen's own buttons (the sound and vibration switches) is the
     // button's: the intro waits for a touch anywhere else.
-    if (OnOwnButton(finger)) return;
+    if (TouchOnButton(finger)) return;
     StopListening();
     if (continueCallback) {
         // Copied: the callback may replace itself.

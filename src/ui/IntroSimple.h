@@ -20,6 +20,9 @@ public:
     void SetContinueCallback(Callback callback) { continueCallback = std::move(callback); }
     /// Stops listening, then calls the continue callback if set.
     void OnTouchDown(const BrelkTools::TouchInput::FingerTouch& finger);
+    /// Whether a finger's touch-down lands on a button of the interface (the intro's sound and
+    /// vibration switches): such a touch is the button's, not a "tap anywhere".
+    static bool TouchOnButton(const BrelkTools::TouchInput::FingerTouch& finger);
     bool IsListening() const { return listening; }
 
     void OnShowStart() override;
@@ -32,7 +35,7 @@ public:
 private:
     void Listen();
     void StopListening();
-    bool OnOwnButton(const BrelkTools::TouchInput::FingerTouch& finger) const;
+
     bool listening = false;
 };
 

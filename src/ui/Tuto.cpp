@@ -3,6 +3,7 @@
 #include "input/TouchInputHandler.h"
 #include "platform/engine/Serialization.h"
 #include "ui/Body.h"
+#include "ui/IntroSimple.h"
 #include "ui/MenuManager.h"
 
 namespace Menus {
@@ -41,7 +42,9 @@ void Tuto::OnHideEnd() {
     Menu::OnHideEnd();
 }
 
-void Tuto::OnTouchDown(const FingerTouch&) {
+void Tuto::OnTouchDown(const FingerTouch& finger) {
+    // A touch on a button (the intro's switches) is the button's: the tutorial stays up.
+    if (IntroSimple::TouchOnButton(finger)) return;
     StopListening();
     Tuto* screen = this;
     if (auto* manager = BrelkTools::Menus::MenuManager::Instance())
