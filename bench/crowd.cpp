@@ -3,7 +3,8 @@
 // shipped prefabs: crowd members that run the trail and shoot while the finger is down, the
 // shipped bullet (with its child look), opponents that wake when the camera sees them and walk
 // into the crowd. Sizes are members / live bullets / opponents / statics; the members shoot every
-// 0.96 s instead of 0.25 s so that about 2.5 bullets per member are in flight. Dead opponents are
+// 0.96 s instead of 0.25 s so that about 2.5 bullets per member are in flight, and join one a frame
+// so that their volleys fall in different steps. Dead opponents are
 // switched off a second after they fall and replaced by reserve ones ahead (outside the measured
 // frames). Prints per size the median and 99th percentile of the fixed step (from the end of the
 // frame's input to the end of its physics step) and of the whole frame, per member and per
@@ -86,7 +87,8 @@ public:
     // Runs until every member has its place on the trail, with the finger down, then measures.
     Figures Measure(int frames) {
         const float spread = static_cast<float>(size.members) * controller->DistanceBetweenPlayer() + 40;
-        while (controller->OnSplineDistance() < spread) Frame();
+        while (controller->OnSplineDistance() < spread || controller->PlayerVisualCount() < size.members)
+            Frame();
         fighting = true;
         for (int i = 0; i < 180; ++i) Frame();
         const std::size_t usedBefore = nextReserve;
@@ -142,7 +144,7 @@ private:
         levelTransform = &levelObject.GetTransform();
         GameObject& trackObject = GameObject::Create("Track", levelTransform);
         auto& track = trackObject.AddComponent<Spline>();
-        for (int i = 0; i <= 200; ++i) track.AppendPoint(Vec3(0, 0, 50.0f * static_cast<float>(i)));
+        for (int i = 0; i <= 40; ++i) track.AppendPoint(Vec3(0, 0, 50.0f * static_cast<float>(i)));
 
         AssetDatabase& assets = engine->Assets();
         GameObject* memberPrefab = assets.LoadPrefab("prefabs/CrowdMember.prefab.json");
@@ -215,7 +217,6 @@ private:
 
         engine->RunFrames(3, frameDelta);
         for (Opponent* o : reserve) o->GetGameObject().SetActive(false);
-        for (int i = 1; i < size.members; ++i) controller->AddPlayer();
         Finger(TouchPhase::Began);
     }
 
@@ -234,6 +235,9 @@ private:
     // line with the crowd.
     void Refill() {
         Finger(TouchPhase::Stationary);
+        // Members join one a frame while the crowd spreads, so they shoot out of step, as members
+        // rescued one after another do.
+        if (controller->PlayerVisualCount() < size.members) controller->AddPlayer();
         if (!fighting) return;
         const float headZ = controller->GetTransform().Position().z;
         for (std::size_t i = 0; i < liveOpponents.size(); ++i) {

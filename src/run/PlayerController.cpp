@@ -160,6 +160,15 @@ LevelSceneDefault* PlayerController::OwnLevel() const {
 void PlayerController::OnPlayStart() {
     if (!LevelSceneBase::RaisedBy(OwnLevel())) return;
     SubscribeTouch();
+    // Room for a trail point every `updateSplineEvery` along the rest of the track, so that the
+    // trail's growth allocates nothing during play; what is left over goes when play ends.
+    LevelSceneDefault* level = OwnLevel();
+    Platform::Spline* track = level ? level->Spline() : nullptr;
+    if (Platform::Spline* trail = playerControllerSpline.Get(); trail && track) {
+        const float every = std::max(updateSplineEvery, 0.05f);
+        const float rest = std::max(0.0f, track->Length() - onSplineDistance);
+        trail->ReservePoints(static_cast<int>(std::min(rest / every * 1.1f + 64.0f, 20000.0f)));
+    }
     if (!playerVisuals.empty())
         if (PlayerVisual* leader = playerVisuals.front().Get())
             if (Platform::Animator* animator = leader->Animator()) animator->SetFloat("Speed", 1);
@@ -168,6 +177,7 @@ void PlayerController::OnPlayStart() {
 void PlayerController::OnPlayEnd() {
     if (!LevelSceneBase::RaisedBy(OwnLevel())) return;
     UnsubscribeTouch();
+    if (Platform::Spline* trail = playerControllerSpline.Get()) trail->DropReserve();
 }
 
 void PlayerController::SampleTrack(float distance) {

@@ -174,6 +174,8 @@ TEST_F(AdsPlayTest, TheAdAfterALevelIsOnTopAndTheNextLevelWaitsUntilItsCloseIsTa
     ASSERT_NE(ad, nullptr) << "no ad after Level01";
     LevelSceneDefault* ended = LevelSceneDefault::Instance();
     ASSERT_NE(ended, nullptr);
+    // Told apart by run-wide number: the next level may be made where the last one's memory was.
+    const std::uint64_t endedId = ended->InstanceId();
     EXPECT_EQ(ended->State(), LevelSceneBase::States::Unload);
 
     auto* menus = BrelkTools::Menus::MenuManager::Instance();
@@ -214,9 +216,14 @@ TEST_F(AdsPlayTest, TheAdAfterALevelIsOnTopAndTheNextLevelWaitsUntilItsCloseIsTa
     EXPECT_EQ(Ad(), nullptr) << "the tap on CLOSE did not close the ad";
     EXPECT_EQ(log.Count("[EasyPlimoAdvertisement] [Interstitial] Completed -> PLACEMENT LevelEnd"), 1);
     menus->Unblock(true);
-    for (int frame = 0; frame < 60 * 10 && LevelSceneDefault::Instance() == ended; ++frame) Step();
+    auto stillEnded = [&] {
+        LevelSceneDefault* now = LevelSceneDefault::Instance();
+        return now && now->InstanceId() == endedId;
+    };
+    for (int frame = 0; frame < 60 * 10 && stillEnded(); ++frame) Step();
     LevelSceneDefault* next = LevelSceneDefault::Instance();
-    ASSERT_NE(next, ended) << "no level after the ad";
+    ASSERT_NE(next, nullptr);
+    ASSERT_FALSE(stillEnded()) << "no level after the ad";
     for (int frame = 0; frame < 60 * 10 && next->State() != LevelSceneBase::States::Intro; ++frame) Step();
     EXPECT_EQ(next->State(), LevelSceneBase::States::Intro);
 }

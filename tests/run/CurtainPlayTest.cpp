@@ -118,6 +118,8 @@ TEST_F(CurtainPlayTest, BetweenLevelsTheCurtainComesUpThenOnlyFadesAway) {
         if (first && first->State() == LevelSceneBase::States::Unload) break;
     }
     ASSERT_TRUE(first && first->State() == LevelSceneBase::States::Unload);
+    // Told apart by run-wide number: the next level may be made where the last one's memory was.
+    const std::uint64_t firstId = first->InstanceId();
     Watch(60 * 5);
     float most = 0;
     for (float a : alphas) most = std::max(most, a);
@@ -125,7 +127,8 @@ TEST_F(CurtainPlayTest, BetweenLevelsTheCurtainComesUpThenOnlyFadesAway) {
     const int flash = FlashFrame();
     EXPECT_EQ(flash, -1) << "the curtain comes back over the new level: " << Around(flash);
     EXPECT_LT(alphas.back(), 0.0f);
-    ASSERT_NE(LevelSceneDefault::Instance(), first);
+    ASSERT_NE(LevelSceneDefault::Instance(), nullptr);
+    ASSERT_NE(LevelSceneDefault::Instance()->InstanceId(), firstId);
     // Once the curtain starts to go, the last level's Fail screen is gone (no ghost of it shows
     // through over the new level).
     bool covered = false;

@@ -92,6 +92,9 @@ public:
     /// parent's change).
     std::uint32_t Version() const { return version; }
 
+    /// Makes room for `count` children, so that adding up to that many allocates nothing.
+    void ReserveChildren(std::size_t count) { children.reserve(count); }
+
     void AddWatcher(TransformWatcher* watcher);
     void RemoveWatcher(TransformWatcher* watcher);
 

@@ -28,17 +28,25 @@ void Spline::Awake() {
 
 void Spline::OnDestroy() {
     Unwatch();
+    DropReserve();
+}
+
+void Spline::DropReserve() {
+    if (GameObject* holder = spareHolder.Get(); holder && !holder->IsDestroying()) Destroy(*holder);
+    spareHolder.Reset();
+    spares.clear();
 }
 
 void Spline::Unwatch() {
-    for (std::size_t i = 0; i < pointRefs.size() && i < watchers.size(); ++i)
+    for (std::size_t i = 0; i < pointRefs.size() && i < watchersUsed; ++i)
         if (Transform* t = pointRefs[i].Get()) t->RemoveWatcher(&watchers[i]);
     pointRefs.clear();
-    watchers.clear();
+    watchersUsed = 0;
 }
 
 void Spline::Watch(Transform& t, int index) {
-    Watcher& w = watchers.emplace_back();
+    Watcher& w = watchersUsed < watchers.size() ? watchers[watchersUsed] : watchers.emplace_back();
+    ++watchersUsed;
     w.spline = this;
     w.index = index;
     t.AddWatcher(&w);
@@ -351,12 +359,54 @@ float Spline::NearestParameter(const Vec3& q) {
                       0.0f, 1.0f);
 }
 
+void Spline::ReservePoints(int count) {
+    if (count <= 0) return;
+    CheckStructure();
+    const std::size_t total = points.size() + spares.size() + static_cast<std::size_t>(count);
+    points.reserve(total);
+    pointRefs.reserve(total);
+    segments.reserve(total);
+    starts.reserve(total);
+    GetTransform().ReserveChildren(total);
+    while (watchers.size() < total) watchers.emplace_back();
+    GameObject* holder = spareHolder.Get();
+    if (!holder) {
+        holder = &GameObject::CreateInactive(GetGameObject().Name() + " points in reserve");
+        spareHolder = holder;
+    }
+    holder->GetTransform().ReserveChildren(spares.size() + static_cast<std::size_t>(count));
+    spares.reserve(spares.size() + static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        GameObject& go = GameObject::Create("Point", &holder->GetTransform());
+        // Its list of watchers gets its room now too.
+        go.GetTransform().AddWatcher(&watchers.back());
+        go.GetTransform().RemoveWatcher(&watchers.back());
+        spares.emplace_back(&go.GetTransform());
+    }
+}
+
 Transform& Spline::AppendPoint(const Vec3& localPosition) {
     CheckStructure();
     int index = static_cast<int>(points.size());
-    GameObject& go = GameObject::Create("Point " + std::to_string(index), &GetTransform());
-    Transform& t = go.GetTransform();
-    t.SetLocalPosition(localPosition);
+    Transform* spare = nullptr;
+    while (!spare && !spares.empty()) {
+        spare = spares.back().Get();
+        spares.pop_back();
+    }
+    Transform* made = spare;
+    if (spare) {
+        // The same point as a new child: named, placed, then switched on at the end of the children.
+        GameObject& go = spare->GetGameObject();
+        go.SetActive(false);
+        go.SetName("Point " + std::to_string(index));
+        spare->SetParent(&GetTransform(), false);
+        spare->SetLocalPosition(localPosition);
+        go.SetActive(true);
+    } else {
+        made = &GameObject::Create("Point " + std::to_string(index), &GetTransform()).GetTransform();
+        made->SetLocalPosition(localPosition);
+    }
+    Transform& t = *made;
     points.push_back(localPosition);
     Watch(t, index);
     knownChildren = GetTransform().ChildCount();

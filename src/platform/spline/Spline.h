@@ -54,6 +54,12 @@ public:
     Transform& AppendPoint(const Vec3& localPosition);
     /// Appends points in order; the created transforms are added to `created` when given.
     void AppendPoints(std::span<const Vec3> localPositions, std::vector<Transform*>* created = nullptr);
+    /// Makes room for `count` more appended points, so that appending them allocates nothing: their
+    /// objects are made now and wait, switched off, under an object of their own ("<name> points
+    /// in reserve"), destroyed with this spline. Nothing for a count of 0 or less.
+    void ReservePoints(int count);
+    /// Destroys the point objects still in reserve (appending makes new ones again).
+    void DropReserve();
     /// Re-reads every child (after reordering children by hand).
     void Rebuild();
 
@@ -89,7 +95,10 @@ private:
 
     std::vector<Vec3> points;
     std::vector<Ref<Transform>> pointRefs;
-    std::deque<Watcher> watchers;
+    std::deque<Watcher> watchers; ///< the first `watchersUsed` watch the points; the rest wait
+    std::size_t watchersUsed = 0;
+    std::vector<Ref<Transform>> spares; ///< point objects made ahead, last one first
+    Ref<GameObject> spareHolder;
     std::vector<Segment> segments;
     std::vector<float> starts;        ///< distance at the start of each segment
     int dirtyLow = 0, dirtyHigh = -1; ///< segments to rebuild
