@@ -147,6 +147,9 @@ void Opponent::Darken() {
         darkenFrom[i] = bodies[i]->FirstColor();
         darkenTo[i] = to[i];
     }
+    // A flash under way is no colour of the body's own: the fade starts from the one before it.
+    if (flashing) darkenFrom[2] = flashRestore;
+    darkening = true;
     Platform::Ref<Opponent> self(this);
     Platform::Tweens::Value(0.0f, 1.0f, s->DeathColorDuration(), [self](float t) {
         if (Opponent* o = self.Get()) o->ApplyDarken(t);
@@ -154,9 +157,28 @@ void Opponent::Darken() {
 }
 
 void Opponent::ApplyDarken(float t) {
+    darkenAt = t;
     bodyColorableRenderer.SetColor(Platform::Color::Lerp(darkenFrom[0], darkenTo[0], t));
     bodyColorableRendererShadow.SetColor(Platform::Color::Lerp(darkenFrom[1], darkenTo[1], t));
-    bodyColorableRendererRim.SetColor(Platform::Color::Lerp(darkenFrom[2], darkenTo[2], t));
+    if (!flashing) bodyColorableRendererRim.SetColor(Platform::Color::Lerp(darkenFrom[2], darkenTo[2], t));
+}
+
+void Opponent::Flash() {
+    if (bodyColorableRendererRim.IsEmpty()) return;
+    if (!flashing) flashRestore = bodyColorableRendererRim.FirstColor();
+    flashing = true;
+    bodyColorableRendererRim.SetColor(Platform::Color(1, 1, 1, 1));
+    Platform::Ref<Opponent> self(this);
+    Platform::Tweens::DelayedCall(flashDuration, [self] {
+        if (Opponent* o = self.Get()) o->EndFlash();
+    }).SetLink(GetGameObject());
+}
+
+void Opponent::EndFlash() {
+    if (!flashing) return;
+    flashing = false;
+    bodyColorableRendererRim.SetColor(darkening ? Platform::Color::Lerp(darkenFrom[2], darkenTo[2], darkenAt)
+                                                : flashRestore);
 }
 
 void Opponent::WakeUp() {
@@ -188,6 +210,7 @@ void Opponent::OnBecameInvisible() {
 
 void Opponent::Shoot() {
     if (state == States::Dead) return;
+    Flash();
     OnShoot();
     Haptic(false);
     Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Hit);

@@ -60,6 +60,12 @@ public:
     Utils::ColorableRenderer& BodyColorableRenderer() { return bodyColorableRenderer; }
     Utils::ColorableRenderer& BodyColorableRendererShadow() { return bodyColorableRendererShadow; }
     Utils::ColorableRenderer& BodyColorableRendererRim() { return bodyColorableRendererRim; }
+    /// A shot's flash: the body's rim light goes white for `flashDuration`, then back to what it
+    /// was (or to the death fade, if one began meanwhile). The body and shadow colours are not
+    /// touched, and the death fade starts from the colours before the flash.
+    void Flash();
+    bool Flashing() const { return flashing; }
+    static constexpr float flashDuration = 0.08f;
 
     /// Hit by a bullet: the kind's OnShoot, a light haptic pulse and the "shot" camera shake.
     /// Ignored when already dead.
@@ -181,6 +187,11 @@ private:
     // The fade of Darken: read colours and death colours, so the tween captures only a weak link.
     Platform::Color darkenFrom[3];
     Platform::Color darkenTo[3];
+    void EndFlash();
+    bool flashing = false;
+    bool darkening = false;
+    float darkenAt = 0;
+    Platform::Color flashRestore;
 };
 
 } // namespace Gravik::Opponents

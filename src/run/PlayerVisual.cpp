@@ -177,6 +177,14 @@ void PlayerVisual::InDanger_Update() {
     controller->PlayerVisualJoin(*this);
     Gravik::Audio::GameSounds::Play(Gravik::Audio::GameSound::Join);
     UpdateRandomXPosition();
+    // A small pop as it joins: the figure swells and springs back to its size.
+    if (Platform::Transform* rig = GetTransform().Find("Rig")) {
+        const Vec3 size = rig->LocalScale();
+        Platform::Tweens::Scale(*rig, size, joinPopDuration)
+            .From(size * joinPopScale)
+            .SetEase(Platform::Ease::OutBack)
+            .SetLink(GetGameObject());
+    }
 }
 
 void PlayerVisual::InDanger_End() {

@@ -61,6 +61,9 @@ public:
     Platform::Ref<PlayerPowers::PlayerPowerShoot> playerPowerShoot;
     float lastShootAt = -std::numeric_limits<float>::infinity();
     Platform::Ref<Platform::Transform> shootTransform;
+    /// The pop of a member joining the crowd: its figure starts this much larger and springs back.
+    static constexpr float joinPopScale = 1.35f;
+    static constexpr float joinPopDuration = 0.25f;
     std::vector<Platform::Ref<Opponents::Opponent>> linkedOpponents;
     NimbKit::Range randomXPositionRange{0, 0.25f};
     float randomXPosition = 0;

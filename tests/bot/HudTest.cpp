@@ -21,6 +21,7 @@
 #include "run/LevelResults.h"
 #include "run/LevelSceneDefault.h"
 #include "run/PlayerController.h"
+#include "run/PlayerVisual.h"
 #include "services/EasyAudio.h"
 #include "support/EngineFixture.h"
 #include "ui/InGame.h"
@@ -108,12 +109,17 @@ TEST_F(HudTest, TheRunOverlayShowsTheLevelProgressAndScoreInPlayAndGoesAtTheEnd)
 
     Gravik::Bot::Bot bot(GetEngine());
     Gravik::Levels::LevelResults results;
-    bool shownInPlay = false, scoreSeen = false;
+    bool shownInPlay = false, scoreSeen = false, popSeen = false;
     float progressMid = -1, progressLate = -1;
     for (int frame = 0; frame < 60 * 120 && results.Results().empty(); ++frame) {
         Step();
         LevelSceneDefault* level = LevelSceneDefault::Instance();
         if (!level || level->State() != LevelSceneBase::States::Play) continue;
+        // A member that joins pops: its figure swells for a moment.
+        for (const auto& ref : level->PlayerController()->PlayerVisuals())
+            if (const auto* member = ref.Get())
+                if (const Transform* rig = member->GetTransform().Find("Rig"))
+                    popSeen |= rig->LocalScale().x > 1.15f;
         if (!inGame->IsDisplayed()) continue;
         shownInPlay = true;
         const std::string score = TextOf(inGame->GetGameObject(), "Score");
@@ -126,6 +132,7 @@ TEST_F(HudTest, TheRunOverlayShowsTheLevelProgressAndScoreInPlayAndGoesAtTheEnd)
     }
     ASSERT_EQ(results.Results().size(), 1u);
     EXPECT_TRUE(shownInPlay);
+    EXPECT_TRUE(popSeen) << "the allies joining pop";
     EXPECT_TRUE(scoreSeen) << "the score in \"000\" form, counting up";
     EXPECT_EQ(TextOf(inGame->GetGameObject(), "Level"), "LEVEL 1");
     EXPECT_GT(progressMid, 0.2f);

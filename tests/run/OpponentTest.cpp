@@ -189,6 +189,46 @@ TEST_F(OpponentTest, AShotOpponentFadesItsBodyToTheDeathColours) {
     }
 }
 
+TEST_F(OpponentTest, AShotFlashesTheRimWhiteForAMomentWhileTheBodyColoursFadeAsBefore) {
+    OpponentDefault& o = MakeOpponent(Vec3(0));
+    MeshRenderer& body = Make("Body", &o.GetTransform()).AddComponent<MeshRenderer>();
+    auto shared = std::make_unique<Material>();
+    shared->color = Color(1, 0, 0, 1);
+    body.materials.emplace_back(shared.get());
+    const char* properties[3] = {"_Color", "_ShadowColor", "_RimColor"};
+    Utils::ColorableRenderer* bodies[3] = {&o.BodyColorableRenderer(), &o.BodyColorableRendererShadow(),
+                                           &o.BodyColorableRendererRim()};
+    for (int i = 0; i < 3; ++i) {
+        Utils::ColorableRenderer::RendererData d;
+        d.Renderer = &body;
+        d.VariableName = properties[i];
+        bodies[i]->rendererDatas.push_back(d);
+    }
+    const Color rim(0.2f, 0.3f, 0.4f, 0.6f);
+    o.BodyColorableRendererRim().SetColor(rim);
+    Step(3);
+    o.Shoot();
+    Material* m = body.GetMaterial(0);
+    EXPECT_TRUE(o.Flashing());
+    EXPECT_EQ(m->GetColor("_RimColor"), Color(1, 1, 1, 1)) << "the flash";
+    EXPECT_EQ(m->GetColor("_Color"), Color(1, 0, 0, 1)) << "the body's colour is the fade's start";
+    Step(static_cast<int>(std::ceil(Opponent::flashDuration * 60)) + 2);
+    EXPECT_FALSE(o.Flashing());
+    auto* setting = Resources::Load<NimbGame::Games::Setting>("GameSetting");
+    ASSERT_NE(setting, nullptr);
+    // Back on the fade from the rim before the flash towards the death rim: never white again.
+    const Color now = m->GetColor("_RimColor");
+    EXPECT_NE(now, Color(1, 1, 1, 1));
+    for (int c = 0; c < 3; ++c) {
+        const float a = rim.ToVec4()[c], b = setting->DeathColorRim().ToVec4()[c];
+        EXPECT_GE(now.ToVec4()[c], std::min(a, b) - 1e-4f);
+        EXPECT_LE(now.ToVec4()[c], std::max(a, b) + 1e-4f);
+    }
+    Step(static_cast<int>(std::ceil(setting->DeathColorDuration() * 60)) + 3);
+    const Vec4 got = m->GetColor("_RimColor").ToVec4(), want = setting->DeathColorRim().ToVec4();
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], 1e-5f) << "the death colour, as without a flash";
+}
+
 TEST_F(OpponentTest, AnOpponentWithoutBodyEntriesStillDies) {
     OpponentDefault& o = MakeOpponent(Vec3(0));
     Step();
