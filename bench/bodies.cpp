@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bodiesdemo/DemoAbilities.h"
+#include "demos/DemoAbilities.h"
 #include "physics/NimbEngine.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"

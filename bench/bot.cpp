@@ -4,7 +4,7 @@
 // then a soak of many levels in a row (1,000 unless a count is given), how much the resident memory
 // grew from its tenth level to its last, and the wall time per level and the heap in use near its
 // start and at its end.
-#include "bot/Bot.h"
+#include "design/Bot.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,15 +19,15 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include "bot/LevelRange.h"
-#include "bot/LevelReport.h"
+#include "design/LevelRange.h"
+#include "design/LevelReport.h"
 #include "game/Game.h"
 #include "game/LevelProgression.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "run/LevelResults.h"
-#include "run/LevelSceneBase.h"
+#include "run/flow/LevelSceneBase.h"
+#include "run/level/LevelResults.h"
 #include "support/AllocationCounter.h"
 
 using namespace Platform;

@@ -15,8 +15,8 @@
 #include "platform/engine/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
-#include "run/LevelResults.h"
-#include "run/LevelSceneBase.h"
+#include "run/flow/LevelSceneBase.h"
+#include "run/level/LevelResults.h"
 #include "support/AllocationCounter.h"
 
 using namespace Platform;

@@ -18,11 +18,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
-#include "run/BulletDefault.h"
-#include "run/BulletManager.h"
-#include "run/InteractableOpponent.h"
-#include "run/OpponentDefault.h"
-#include "run/OpponentManager.h"
+#include "run/combat/BulletDefault.h"
+#include "run/combat/BulletManager.h"
+#include "run/combat/InteractableOpponent.h"
+#include "run/combat/OpponentDefault.h"
+#include "run/combat/OpponentManager.h"
 #include "support/AllocationCounter.h"
 
 using namespace Platform;

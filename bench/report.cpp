@@ -14,9 +14,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include "bot/Bot.h"
-#include "bot/LevelRange.h"
-#include "bot/LevelReport.h"
+#include "design/Bot.h"
+#include "design/LevelRange.h"
+#include "design/LevelReport.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

@@ -117,12 +117,17 @@ function(gravik_link_whole target)
   add_dependencies(${target} ${libs})
 endfunction()
 
-# gravik_test(<name> LIBS <gravik libraries>... [DEPS <other targets>...] [PROPERTIES <ctest props>...])
-# One GoogleTest executable test_<name> from the calling folder's .cpp files plus tests/support.
-# LIBS names the libraries under test; what they depend on is linked with them.
+# gravik_test(<name> [RECURSE] LIBS <gravik libraries>... [DEPS <other targets>...] [PROPERTIES <ctest props>...])
+# One GoogleTest executable test_<name> from the calling folder's .cpp files (and its subfolders'
+# with RECURSE) plus tests/support. LIBS names the libraries under test; what they depend on is
+# linked with them.
 function(gravik_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;DEPS;PROPERTIES" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "LIBS;DEPS;PROPERTIES" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(test_${name} ${sources} ${support})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)

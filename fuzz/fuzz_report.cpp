@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
-#include "bot/LevelReport.h"
+#include "design/LevelReport.h"
 #include "platform/engine/Engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

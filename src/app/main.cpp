@@ -19,9 +19,10 @@
 #include <emscripten.h>
 #endif
 
-#include "bot/Bot.h"
-#include "bot/LevelRange.h"
-#include "bot/LevelReport.h"
+#include "design/Bot.h"
+#include "design/LevelRange.h"
+#include "design/LevelReport.h"
+#include "design/LevelValidator.h"
 #include "game/Setting.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Backend.h"
@@ -29,9 +30,8 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
-#include "run/GravikGameModule.h"
-#include "run/LevelResults.h"
-#include "run/LevelValidator.h"
+#include "run/flow/GravikGameModule.h"
+#include "run/level/LevelResults.h"
 #include "services/DebugAdvertisementManager.h"
 
 using namespace Platform;

@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "bot/Bot.h"
+#include "design/Bot.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/rig/Camera.h"
-#include "run/LevelSceneDefault.h"
-#include "run/PlayerController.h"
-#include "run/PlayerVisual.h"
+#include "run/crowd/PlayerController.h"
+#include "run/crowd/PlayerVisual.h"
+#include "run/level/LevelSceneDefault.h"
 #include "services/Advertisement.h"
 #include "services/BrelkSDK.h"
 #include "support/EngineFixture.h"

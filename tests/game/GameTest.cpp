@@ -8,7 +8,7 @@
 #include "game/LevelDataDefault.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Serialization.h"
-#include "run/GravikGameModule.h"
+#include "run/flow/GravikGameModule.h"
 
 using namespace Platform;
 using Gravik::Games::GravikGameModule;

@@ -14,9 +14,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/spline/Spline.h"
-#include "run/LevelSceneDefault.h"
-#include "run/PlayerController.h"
-#include "run/PlayerFollowCamera.h"
+#include "run/crowd/PlayerController.h"
+#include "run/crowd/PlayerFollowCamera.h"
+#include "run/level/LevelSceneDefault.h"
 #include "support/EngineFixture.h"
 
 namespace Testing {

@@ -1,9 +1,0 @@
-#include "run/BulletDefault.h"
-
-#include "platform/engine/Serialization.h"
-
-namespace Gravik::Bullets {
-
-GRAVIK_REGISTER(BulletDefault)
-
-} // namespace Gravik::Bullets

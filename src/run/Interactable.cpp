@@ -1,9 +1,0 @@
-#include "run/Interactable.h"
-
-#include "platform/engine/Serialization.h"
-
-namespace Gravik::Interactables {
-
-GRAVIK_REGISTER(Interactable)
-
-} // namespace Gravik::Interactables

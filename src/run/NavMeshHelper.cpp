@@ -1,9 +1,0 @@
-#include "run/NavMeshHelper.h"
-
-#include "platform/engine/Serialization.h"
-
-namespace NimbKit::Helpers {
-
-GRAVIK_REGISTER(NavMeshHelper)
-
-} // namespace NimbKit::Helpers

@@ -1,9 +1,0 @@
-#include "run/ObjectPop.h"
-
-#include "platform/engine/Serialization.h"
-
-namespace NimbKit::Helpers {
-
-GRAVIK_REGISTER(ObjectPop)
-
-} // namespace NimbKit::Helpers

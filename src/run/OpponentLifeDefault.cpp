@@ -1,9 +1,0 @@
-#include "run/OpponentLifeDefault.h"
-
-#include "platform/engine/Serialization.h"
-
-namespace Gravik::Opponents {
-
-GRAVIK_REGISTER(OpponentLifeDefault)
-
-} // namespace Gravik::Opponents

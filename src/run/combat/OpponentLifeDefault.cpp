@@ -1,0 +1,9 @@
+#include "run/combat/OpponentLifeDefault.h"
+
+#include "platform/engine/Serialization.h"
+
+namespace Gravik::Opponents {
+
+GRAVIK_REGISTER(OpponentLifeDefault)
+
+} // namespace Gravik::Opponents

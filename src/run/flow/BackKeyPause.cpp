@@ -1,0 +1,72 @@
+#include "run/flow/BackKeyPause.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Serialization.h"
+#include "platform/engine/Time.h"
+#include "platform/input/InputSystem.h"
+
+namespace Gravik::Games {
+
+GRAVIK_REGISTER(BackKeyPause)
+
+void BackKeyPause::Awake() {
+    if (Platform::GameObject* o = overlay.Get()) o->SetActive(false);
+}
+
+void BackKeyPause::Pause() {
+    if (paused) return;
+    paused = true;
+    timeScaleBefore = Platform::Time::TimeScale();
+    Platform::Time::SetTimeScale(0);
+    Platform::AudioListener::SetPause(true);
+    if (Platform::GameObject* o = overlay.Get()) o->SetActive(true);
+    Platform::Log::Message("Paused: tap to go on, back again to leave");
+}
+
+void BackKeyPause::Resume() {
+    if (Unpause()) Platform::Log::Message("Resumed");
+}
+
+bool BackKeyPause::Unpause() {
+    if (!paused) return false;
+    paused = false;
+    Platform::Time::SetTimeScale(timeScaleBefore);
+    Platform::AudioListener::SetPause(false);
+    if (Platform::GameObject* o = overlay.Get()) o->SetActive(false);
+    return true;
+}
+
+void BackKeyPause::Leave() {
+    Platform::Log::Message("Leaving the game; the progress is kept");
+    Platform::Engine::Current().RequestQuit();
+}
+
+void BackKeyPause::Update() {
+    const Platform::InputSystem& input = Platform::Engine::Current().Get<Platform::InputSystem>();
+    const int presses = input.BackKeyPresses();
+    if (!paused) {
+        if (presses == 0) return;
+        Pause();
+        if (presses > 1) Leave();
+        return;
+    }
+    if (presses > 0) {
+        Leave();
+        return;
+    }
+    for (const Platform::Touch& touch : input.Touches())
+        if (touch.phase == Platform::TouchPhase::Began) {
+            Resume();
+            return;
+        }
+}
+
+void BackKeyPause::OnDisable() {
+    // The game never stays frozen behind a pause nobody can lift. Quietly: this is no player going
+    // on (the game is being left, or the pause switched off), so nothing says "Resumed".
+    Unpause();
+}
+
+} // namespace Gravik::Games
