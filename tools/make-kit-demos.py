@@ -258,14 +258,14 @@ def kit_demo():
     children = [background, window, plate_top, plate_bottom, frame, title, counter_icon, counter_text_obj,
                 collect_button, spin_button, locked_button, pulses, switch_label, switch_obj, tab_view, hint,
                 dropdown_obj, bill, coin, collect_obj, driver]
-    camera = obj("Main Camera", [{"type": "Platform.Camera", "fieldOfView": 60}])
+    camera = obj("Main Camera", [{"type": "Platform.QuitOnBackKey"}, {"type": "Platform.Camera", "fieldOfView": 60}])
     camera["tag"] = "MainCamera"
     return {"objects": camera_and_canvas("Interface", children, [camera])}
 
 
 def joystick_demo():
     ids[0] = 0
-    camera = obj("Main Camera", [{"type": "Platform.Camera", "fieldOfView": 55}])
+    camera = obj("Main Camera", [{"type": "Platform.QuitOnBackKey"}, {"type": "Platform.Camera", "fieldOfView": 55}])
     camera.update(tag="MainCamera", position=[0, 16, -12], rotation=[53, 0, 0])
     sun = obj("Sun", [{"type": "Platform.Light", "color": [1, 0.97, 0.9, 1], "intensity": 0.9}])
     sun.update(position=[0, 10, 0], rotation=[50, 40, 0])
