@@ -33,10 +33,13 @@ build-debug: build/debug/CMakeCache.txt
 build-default build-asan build-ci build-debug:
 	cmake --build --preset $(@:build-%=%) -j $(JOBS)
 
-# Without a display (and without ARGS) the built-in player plays the first three levels headless
-# on a fresh data folder and the game prints one line per level and a summary.
+# Builds the game alone (the `gravik` target and its libraries, none of the tests or benchmarks:
+# `make test` and `make bench` build those) and plays. Without a display (and without ARGS) the
+# built-in player plays the first three levels headless on a fresh data folder and the game prints
+# one line per level and a summary.
 RUN_DATA ?= build/$(PRESET)/run-data
-run: build-$(PRESET)
+run: build/$(PRESET)/CMakeCache.txt
+	cmake --build --preset $(PRESET) --target gravik -j $(JOBS)
 	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		rm -rf $(RUN_DATA); \
 		$(GRAVIK_BIN) --headless --bot --levels 1-3 --data-dir $(RUN_DATA) --log-level warning; \
