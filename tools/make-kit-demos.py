@@ -330,7 +330,7 @@ def joystick_demo():
 def input_demo():
     """Every finger gets a panel with what the touch manager knows of it; taps leave a marker."""
     ids[0] = 0
-    camera = obj("Main Camera", [{"type": "Platform.Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+    camera = obj("Main Camera", [{"type": "Platform.QuitOnBackKey"}, {"type": "Platform.Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
                                   "backgroundColor": BACK}])
     camera["tag"] = "MainCamera"
     # Up to five fingers at once, each with its own panel.

@@ -43,8 +43,8 @@ std::string SceneName(const testing::TestParamInfo<const char*>& scene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DemoScenesTest,
-                         testing::Values("BodiesDemo", "FightDemo", "JoystickDemo", "KitDemo", "Showcase",
-                                         "ShowcaseFight"),
+                         testing::Values("BodiesDemo", "FightDemo", "InputDemo", "JoystickDemo", "KitDemo",
+                                         "Showcase", "ShowcaseFight"),
                          SceneName);
 
 } // namespace
