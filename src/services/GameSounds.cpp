@@ -38,6 +38,9 @@ float GameSounds::MinimumInterval(GameSound sound) {
         return 0.06f;
     case GameSound::Explosion:
         return 0.05f;
+    case GameSound::Join:
+        // A group of allies joining at once is one chime, not a dozen stacked.
+        return 0.06f;
     default:
         return 0.0f;
     }
