@@ -96,6 +96,7 @@ Played Play(int count, bool wholeProgression) {
         config.contentPath = std::string(GRAVIK_SOURCE_DIR) + "/content";
         config.dataPath = data.string();
         config.seed = 12345;
+        config.outcomeOnly = true;
         Engine engine(config);
         if (!StartupHooks::RunAll(engine) || !engine.Scenes().LoadScene("Game")) {
             std::fprintf(stderr, "bench_bot: the game scene does not start\n");

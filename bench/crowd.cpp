@@ -8,12 +8,16 @@
 // switched off a second after they fall and replaced by reserve ones ahead (outside the measured
 // frames). Prints per size the median and 99th percentile of the fixed step (from the end of the
 // frame's input to the end of its physics step) and of the whole frame, per member and per
-// bullet, allocations per step and per frame, and the ratio of ten times the statics.
+// bullet, allocations per step and per frame, and the ratio of ten times the statics. Frames are
+// worked out as the headless application does (only what can change the outcome) unless the
+// argument "full" asks for everything a window works out, drawing aside; a number sets the frames
+// measured per size (600).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "input/TouchInputHandler.h"
@@ -73,8 +77,9 @@ double Percentile(std::vector<double> v, double p) {
 
 class Scenario {
 public:
-    explicit Scenario(const Size& s) : size(s), rng(7) {
+    Scenario(const Size& s, bool outcomeOnly) : size(s), rng(7) {
         EngineConfig c;
+        c.outcomeOnly = outcomeOnly;
         c.volatilePrefs = true;
         c.dataPath = std::filesystem::temp_directory_path().string();
         c.contentPath = std::string(GRAVIK_SOURCE_DIR) + "/content";
@@ -288,12 +293,23 @@ private:
 
 int main(int argc, char** argv) {
     Log::SetLevel(LogLevel::Error);
-    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+    // "full": the frame works out everything a window would (every renderer culled, characters
+    // posed) instead of only what can change the outcome, as the headless application does.
+    bool full = false;
+    int frames = 600;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "full")
+            full = true;
+        else
+            frames = std::max(60, std::atoi(argv[i]));
+    }
+    std::printf("%s\n", full ? "frames as a window works them out, without drawing"
+                             : "frames as the headless application works them out");
     const Size sizes[] = {{100, 250, 50, 1000}, {400, 1000, 200, 1000}, {400, 1000, 200, 10000}};
     Figures results[3];
     for (int i = 0; i < 3; ++i) {
         const Size& s = sizes[i];
-        Scenario scenario(s);
+        Scenario scenario(s, !full);
         results[i] = scenario.Measure(frames);
         const Figures& f = results[i];
         std::printf("crowd %d, bullets %.0f, opponents %.0f (%.0f walking), statics %d: step median %.0f us "

@@ -419,6 +419,7 @@ int main(int argc, char** argv) {
         config.seed = options.seed;
         config.openAudioDevice = !options.headless;
         config.inputScript = options.inputScript;
+        config.outcomeOnly = options.headless;
         auto engineHolder = std::make_unique<Engine>(config);
         Engine& engine = *engineHolder;
         std::unique_ptr<Backend> backend = Backends::Create(backendName);

@@ -55,10 +55,13 @@ protected:
         engine.reset();
         for (const auto& entry : std::filesystem::directory_iterator(dataDir.Path()))
             std::filesystem::remove_all(entry.path());
-        RestartEngine();
+        RestartEngine({}, outcomeOnly);
         ASSERT_TRUE(StartupHooks::RunAll(GetEngine()));
         ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
     }
+
+    /// Boot() starts the game as the headless application does (EngineConfig::outcomeOnly).
+    bool outcomeOnly = false;
 
     /// Plays level numbers 1..last with a player of `style` at `fps` frames a second and returns
     /// the report's levels.
@@ -243,6 +246,28 @@ TEST_F(BotTest, ARecordedBotRunOfThreeLevelsReplaysToTheSamePhasesResultsAndSave
     EXPECT_EQ(replayed.progress, played.progress);
     // Recording a replay writes the same script again.
     EXPECT_EQ(replayed.recorded.ToJson(), played.recorded.ToJson());
+}
+
+// The headless application skips what nobody sees (posing, poses of animators, visibility of
+// renderers no component is told about): three levels end in the same phases, results and save,
+// from the same touches, as a run that works all of it out.
+TEST_F(BotTest, ARunNobodyWatchesPlaysAsOneThatWorksOutEverything) {
+    Run full = PlayRun(3, nullptr);
+    outcomeOnly = true;
+    Run lean = PlayRun(3, nullptr);
+    ASSERT_EQ(full.results.size(), 3u);
+    EXPECT_EQ(lean.lines, full.lines);
+    ASSERT_EQ(lean.results.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(lean.results[i].levelName, full.results[i].levelName);
+        EXPECT_EQ(lean.results[i].endType, full.results[i].endType);
+        EXPECT_EQ(lean.results[i].crowd, full.results[i].crowd);
+        EXPECT_EQ(lean.results[i].killedPercent, full.results[i].killedPercent);
+        EXPECT_EQ(lean.results[i].score, full.results[i].score);
+        EXPECT_FLOAT_EQ(lean.results[i].seconds, full.results[i].seconds);
+    }
+    EXPECT_EQ(lean.progress, full.progress);
+    EXPECT_EQ(lean.recorded.ToJson(), full.recorded.ToJson());
 }
 
 TEST_F(BotTest, TheBotTapsTheIntroThenHoldsOneFingerThatShootsAndLiftsItAfterPlay) {

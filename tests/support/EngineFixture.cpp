@@ -43,9 +43,10 @@ void EngineTest::UseTestContent() {
     RestartEngine(TestContent());
 }
 
-void EngineTest::RestartEngine(const std::string& contentPath) {
+void EngineTest::RestartEngine(const std::string& contentPath, bool outcomeOnly) {
     engine.reset();
     Platform::EngineConfig config;
+    config.outcomeOnly = outcomeOnly;
     config.contentPath = contentPath.empty() ? RepoContent() : contentPath;
     config.dataPath = dataDir.Path();
     config.seed = 12345;

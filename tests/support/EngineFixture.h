@@ -37,8 +37,9 @@ protected:
     Platform::Engine& GetEngine() { return *engine; }
     /// Replaces the engine with one reading tests/content.
     void UseTestContent();
-    /// Replaces the engine (a restart of the game on the same data folder).
-    void RestartEngine(const std::string& contentPath = {});
+    /// Replaces the engine (a restart of the game on the same data folder); `outcomeOnly` as the
+    /// headless application runs it (EngineConfig::outcomeOnly).
+    void RestartEngine(const std::string& contentPath = {}, bool outcomeOnly = false);
     void Step(int frames = 1, float delta = 1.0f / 60.0f) { engine->RunFrames(frames, delta); }
     Platform::GameObject& Make(const std::string& name = "GameObject",
                                Platform::Transform* parent = nullptr) {

@@ -57,7 +57,9 @@ void AnimationSystem::Tick() {
     for (std::size_t i = 0; i < animatorCount; ++i)
         if (Animator* a = animators.Items()[i])
             a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
-    for (std::size_t i = 0; i < animatorCount; ++i)
+    // A pose is read by the characters' posing and drawing only, which a run nobody watches skips.
+    const bool posed = !engine.Config().outcomeOnly;
+    for (std::size_t i = 0; posed && i < animatorCount; ++i)
         if (Animator* a = animators.Items()[i]) a->UpdatePose();
 
     for (std::size_t i = 0, n = particles.Items().size(); i < n; ++i)

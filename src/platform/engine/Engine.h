@@ -108,6 +108,12 @@ struct EngineConfig {
     bool openAudioDevice = false;
     /// A scripted-input file to play from the first frame (the application's --input-script).
     std::string inputScript;
+    /// Nobody watches this run (the application headless, bench_bot): without a GPU the frame does
+    /// only the work that can change what happens. Visibility is worked out only for renderers
+    /// whose object has a component told of it (the others read as unseen), characters are not
+    /// posed and animators keep their states and clocks but work out no pose and run no IK pass.
+    /// Off, a headless engine does all of it as a window would (tests look at poses).
+    bool outcomeOnly = false;
 };
 
 /// Owns every object, scene, asset and per-engine service, and runs the frame.

@@ -440,6 +440,12 @@ template <class T> TypeInfo MakeTypeInfo(const char* fullName) {
         info.hooks.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
         info.hooks.animatorIK =
             !std::is_same_v<decltype(&T::OnAnimatorIK), decltype(&Component::OnAnimatorIK)>;
+        info.hooks.visibility =
+            !std::is_same_v<decltype(&T::OnBecameVisible), decltype(&Component::OnBecameVisible)> ||
+            !std::is_same_v<decltype(&T::OnBecameInvisible), decltype(&Component::OnBecameInvisible)>;
+        info.hooks.visibility =
+            !std::is_same_v<decltype(&T::OnBecameVisible), decltype(&Component::OnBecameVisible)> ||
+            !std::is_same_v<decltype(&T::OnBecameInvisible), decltype(&Component::OnBecameInvisible)>;
     }
     return info;
 }

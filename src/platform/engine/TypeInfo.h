@@ -32,6 +32,7 @@ struct HookMask {
     bool update = false;
     bool lateUpdate = false;
     bool animatorIK = false;
+    bool visibility = false; ///< OnBecameVisible or OnBecameInvisible
 };
 
 /// Run-time description of a reflected type: its names, base, factory and, for

@@ -217,6 +217,8 @@ void CharacterPoser::Remove(CharacterVisual& visual) {
 
 void CharacterPoser::PoseAll() {
     const RenderSystem& render = engine.Get<RenderSystem>();
+    // Nothing reads a pose in a run nobody watches.
+    if (!render.HasGpu() && engine.Config().outcomeOnly) return;
     const bool unseenRest = !render.HasGpu() && render.LastViewValid();
     for (CharacterVisual* v : visuals.Items()) {
         if (unseenRest && v->posed) {

@@ -224,12 +224,23 @@ void RenderSystem::NotifyVisibility() {
     notify(becameInvisible, false);
 }
 
+namespace {
+bool ToldOfVisibility(const GameObject& go) {
+    for (const auto& c : go.Components())
+        if (c->GetType().hooks.visibility) return true;
+    return false;
+}
+} // namespace
+
 void RenderSystem::UpdateVisibility(const ViewSetup& view) {
     becameVisible.clear();
     becameInvisible.clear();
     lastViewValid = view.valid;
     Frustum frustum(view.sightProjection * view.view);
+    // Headless with nobody watching, only what a component is told of can change what happens.
+    const bool onlyTold = !gpu && engine.Config().outcomeOnly;
     for (Renderer* r : renderers.Items()) {
+        if (onlyTold && !r->visible && !ToldOfVisibility(r->GetGameObject())) continue;
         bool seen = view.valid && view.cullingMask.Contains(r->GetGameObject().Layer()) &&
                     r->SeenBy(frustum, r->CurrentMesh());
         if (seen != r->visible) (seen ? becameVisible : becameInvisible).push_back(r->Id());

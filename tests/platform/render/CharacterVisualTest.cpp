@@ -110,6 +110,32 @@ TEST_F(CharacterVisualTest, EveryPartWearsTheTorsoColours) {
 
 } // namespace
 
+// With nobody watching, no figure is posed, in view or not: its parts keep the places they were
+// built with while its animator runs.
+TEST_F(CharacterVisualTest, ARunNobodyWatchesPosesNoFigure) {
+    RestartEngine({}, true);
+    auto controller = std::make_unique<AnimatorController>();
+    std::string error;
+    ASSERT_TRUE(FromJsonString(controllerJson, *controller, error)) << error;
+    auto& c = static_cast<AnimatorController&>(
+        GetEngine().Assets().Add("animators/Test.json", std::move(controller)));
+    GameObject& camera = Make("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 1, -10});
+    GameObject& go = Make("Runner");
+    animator = &go.AddComponent<Animator>();
+    animator->SetController(&c);
+    visual = &go.AddComponent<CharacterVisual>();
+    Step();
+    const Vec3 built = Part("LegL").LocalPosition();
+    animator->SetTrigger("Move");
+    for (int i = 0; i < 36; ++i) {
+        Step();
+        ASSERT_EQ(Part("LegL").LocalPosition(), built);
+    }
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Run")) << "the animator still runs its states";
+}
+
 // Headless nothing is drawn: only the figures the camera sees are posed, the others keep theirs.
 TEST_F(CharacterVisualTest, WithoutAGpuOnlyFiguresInViewArePosed) {
     GameObject& camera = Make("Main Camera");

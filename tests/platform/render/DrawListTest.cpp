@@ -234,6 +234,28 @@ TEST_F(DrawListTest, HeadlessFramesStillTellVisibility) {
     EXPECT_EQ(watcher.lost, 2);
 }
 
+// Headless with nobody watching, only renderers on objects with a component told of visibility are
+// culled: that component still hears when it comes into view and leaves it; the others read unseen.
+TEST_F(DrawListTest, ARunNobodyWatchesTellsOnlyTheComponentsThatListen) {
+    RestartEngine({}, true);
+    GameObject& cam = Make("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 0, -10});
+    MeshRenderer& told = Add(PrimitiveType::Box, {0, 0, 0});
+    auto& watcher = told.GetGameObject().AddComponent<VisibilityWatcher>();
+    MeshRenderer& plain = Add(PrimitiveType::Box, {1, 0, 0});
+    Step(2);
+    EXPECT_EQ(watcher.seen, 1);
+    EXPECT_TRUE(told.IsVisible());
+    EXPECT_FALSE(plain.IsVisible()) << "nobody asks about it";
+    told.GetTransform().SetPosition({0, 0, -50});
+    Step();
+    EXPECT_EQ(watcher.lost, 1);
+    told.GetTransform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(watcher.seen, 2);
+}
+
 // Each renderer keeps its world bounding sphere between frames: whatever moves, scales or reshapes
 // it, directly or through a parent, must still be culled afresh.
 struct CullCase {
