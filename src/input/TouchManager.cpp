@@ -169,7 +169,8 @@ void TouchManager::FingerPass() {
         const int id = touch.fingerId;
         const Vec2 pos = touch.position;
         if (touch.phase == TouchPhase::Began) {
-            if (passEnded) continue;
+            // A touch landing on a system overlay (a full-screen ad) is the overlay's, not ours.
+            if (passEnded || input.HeldByOverlay()) continue;
             if (!IsTouchInRectZone(pos)) {
                 passEnded = true;
                 continue;

@@ -5,9 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Time.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 
 namespace Brelk::Internal::DebugAds {
@@ -71,6 +73,7 @@ void DebugInterstitial::Initialize(float hideTimer, bool rewardedVideo, float au
     closed = false;
     if (auto* canvas = GetGameObject().GetComponent<Platform::Canvas>())
         canvas->SetSortingOrder(sortingOrder);
+    HoldGameTime();
     if (Platform::Text* t = text.Get())
         t->SetText(
             rewardedVideo
@@ -93,8 +96,27 @@ const std::string& DebugInterstitial::Message() const {
     return t ? t->GetText() : none;
 }
 
+void DebugInterstitial::HoldGameTime() {
+    // A phone pauses the app under a network's full-screen ad: nothing of the game moves on, and
+    // every touch is the ad's.
+    if (holdingTime) return;
+    holdingTime = true;
+    timeScaleBefore = Platform::Time::TimeScale();
+    Platform::Time::SetTimeScale(0);
+    Platform::Engine::Current().Get<Platform::InputSystem>().HoldForOverlay();
+}
+
+void DebugInterstitial::ReleaseGameTime() {
+    if (!holdingTime) return;
+    holdingTime = false;
+    Platform::Engine::Current().Get<Platform::InputSystem>().ReleaseFromOverlay();
+    // Unless something else changed it meanwhile.
+    if (Platform::Time::TimeScale() == 0) Platform::Time::SetTimeScale(timeScaleBefore);
+}
+
 void DebugInterstitial::Close(bool result) {
     if (closed) return;
+    ReleaseGameTime();
     closed = true;
     auto done = std::move(callback);
     callback = nullptr;
@@ -104,6 +126,7 @@ void DebugInterstitial::Close(bool result) {
 
 void DebugInterstitial::OnDestroy() {
     Base::OnDestroy();
+    ReleaseGameTime();
     // Destroyed with its scene or by hand: the caller still gets its one answer.
     if (closed) return;
     closed = true;

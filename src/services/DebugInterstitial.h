@@ -57,7 +57,10 @@ private:
 /// The stand-in network's full-screen ad, the object template "Debug/DebugInterstitial": a
 /// canvas with a message and the close button. A phone draws a network's ad over the whole app,
 /// so its canvas sorts above every canvas the game can make (the menus' input blocker included)
-/// and its full-screen image takes every pointer while it is up. The caller's callback runs
+/// and its full-screen image takes every pointer while it is up. And as a phone pauses the app
+/// under it, the game stands still while it is up: from Initialize until it closes or is
+/// destroyed the engine's time scale is 0 (then back to what it was) and the input system is held
+/// for it (game input ignores the touches and the back key). The caller's callback runs
 /// exactly once: true when the button closes it, false with MarkInterstitialAsFail or when the
 /// overlay is destroyed by anything else.
 class DebugInterstitial final : public Platform::Behaviour {
@@ -86,8 +89,12 @@ public:
 
 private:
     void Close(bool result);
+    void HoldGameTime();
+    void ReleaseGameTime();
     std::function<void(bool)> callback;
     bool closed = false;
+    bool holdingTime = false;
+    float timeScaleBefore = 1;
 };
 
 } // namespace Brelk::Internal::DebugAds

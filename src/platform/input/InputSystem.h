@@ -83,6 +83,16 @@ public:
     bool Recording() const { return recording; }
     const InputScript& Recorded() const { return recorded; }
 
+    /// A system overlay above the app (a network's full-screen ad) has the input while it holds
+    /// it (holds count; a release without a hold is ignored): the touch list and the back key are
+    /// unchanged, so the overlay's own interface still gets them, but game input reads them as not
+    /// meant for the game.
+    void HoldForOverlay() { ++overlayHolds; }
+    void ReleaseFromOverlay() {
+        if (overlayHolds > 0) --overlayHolds;
+    }
+    bool HeldByOverlay() const { return overlayHolds > 0; }
+
     /// This frame's touches, in the order their fingers went down.
     const std::vector<Touch>& Touches() const { return touches; }
     int TouchCount() const { return static_cast<int>(touches.size()); }
@@ -152,6 +162,7 @@ private:
     bool cursorLocked = false;
     bool warnedFull = false;
     int backKeyPresses = 0;
+    int overlayHolds = 0;
 
     double lastTapTime = -1e9;
     Vec2 lastTapPosition{0};

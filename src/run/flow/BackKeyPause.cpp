@@ -45,6 +45,8 @@ void BackKeyPause::Leave() {
 
 void BackKeyPause::Update() {
     const Platform::InputSystem& input = Platform::Engine::Current().Get<Platform::InputSystem>();
+    // A full-screen ad takes every input, the back key included.
+    if (input.HeldByOverlay()) return;
     const int presses = input.BackKeyPresses();
     if (!paused) {
         if (presses == 0) return;

@@ -15,6 +15,8 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/NimbTime.h"
+#include "run/flow/BackKeyPause.h"
 #include "run/flow/InterstitialBetweenLevels.h"
 #include "run/level/LevelResults.h"
 #include "run/level/LevelSceneDefault.h"
@@ -44,8 +46,14 @@ struct AdsRun {
 class AdsPlayTest : public Testing::EngineTest {
 protected:
     // Remote values are process-wide: each test leaves them as it found them.
-    ~AdsPlayTest() override { Advertisement::showAdsEvery = showAdsEveryBefore; }
+    ~AdsPlayTest() override {
+        Advertisement::showAdsEvery = showAdsEveryBefore;
+        Advertisement::autoAdsEnable = autoAdsEnableBefore;
+        Advertisement::autoAdsEvery = autoAdsEveryBefore;
+    }
     const int showAdsEveryBefore = Advertisement::showAdsEvery;
+    const bool autoAdsEnableBefore = Advertisement::autoAdsEnable;
+    const int autoAdsEveryBefore = Advertisement::autoAdsEvery;
 
     /// Starts the shipped game with interstitials after every level ("InterEvery" 0, full fill,
     /// nothing closing by itself), loses Level01 with the losing script and steps until the ad
@@ -226,6 +234,48 @@ TEST_F(AdsPlayTest, TheAdAfterALevelIsOnTopAndTheNextLevelWaitsUntilItsCloseIsTa
     ASSERT_FALSE(stillEnded()) << "no level after the ad";
     for (int frame = 0; frame < 60 * 10 && next->State() != LevelSceneBase::States::Intro; ++frame) Step();
     EXPECT_EQ(next->State(), LevelSceneBase::States::Intro);
+}
+
+// An ad that comes up by itself over the intro (the shipped scene switches auto ads on while the
+// intro waits for its tap) holds the game as a phone does: game time stands still under it, the
+// back key and the taps are the ad's (the tap on CLOSE does not start the level), and once it is
+// closed the intro still waits for its own tap.
+TEST_F(AdsPlayTest, AnAutoAdOverTheIntroHoldsTheGameAndKeepsItsTapsToItself) {
+    std::ofstream(dataDir.File("remote-config.json"))
+        << R"({"values": {"InterEvery": 0, "AutoAds": true, "AutoAdsEvery": 2}})";
+    std::ofstream(dataDir.File("debug-ads.json")) << R"({"fillRate": 1, "latency": 0, "autoClose": -1})";
+    RestartEngine();
+    ASSERT_TRUE(Platform::StartupHooks::RunAll(GetEngine()));
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
+    DebugInterstitial* ad = nullptr;
+    for (int frame = 0; frame < 60 * 20 && !(ad = Ad()); ++frame) Step();
+    ASSERT_NE(ad, nullptr) << "no auto ad over the idle intro";
+    LevelSceneDefault* level = LevelSceneDefault::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->State(), LevelSceneBase::States::Intro);
+    auto* menus = BrelkTools::Menus::MenuManager::Instance();
+    ASSERT_NE(menus, nullptr);
+    BrelkTools::Menus::Menu* intro = menus->MenuList().IntroSimple();
+    ASSERT_TRUE(intro && intro->IsDisplayed());
+
+    const float gameTime = NimbTime::Current();
+    GetEngine().Get<Platform::InputSystem>().FeedBackKey();
+    Step(60 * 4);
+    EXPECT_EQ(NimbTime::Current(), gameTime) << "game time ran under the ad";
+    auto* pause = GetEngine().FindObjectOfType<Gravik::Games::BackKeyPause>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->Paused()) << "the back key reached the game under the ad";
+    EXPECT_EQ(CloseLabel(*ad), "CLOSE");
+    Tap(CloseButtonCentre(*ad));
+    Step();
+    ASSERT_EQ(Ad(), nullptr);
+    Step(30);
+    EXPECT_GT(NimbTime::Current(), gameTime);
+    EXPECT_EQ(level->State(), LevelSceneBase::States::Intro) << "the tap on CLOSE started the level";
+    EXPECT_TRUE(intro->IsDisplayed());
+    Tap({540, 700});
+    Step(5);
+    EXPECT_EQ(level->State(), LevelSceneBase::States::Play);
 }
 
 // The music is not heard under a full-screen ad, and comes back when it closes.

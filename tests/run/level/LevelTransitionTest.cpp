@@ -81,7 +81,8 @@ TEST_F(LevelTransitionTest, ThreeLevelsInARowEachHandOverLeavesOneLevel) {
         std::vector<LevelSceneDefault*> alive = Levels();
         most = std::max(most, static_cast<int>(alive.size()));
         if (alive.size() == 2) {
-            together += 1.0f / 60.0f;
+            // Game time: an ad between the levels holds it (and the hand-over with it).
+            together += GetEngine().TimeData().deltaTime;
             longestTogether = std::max(longestTogether, together);
             // The next level stands where the old one said it would.
             LevelSceneDefault* next = LevelSceneDefault::Instance();
