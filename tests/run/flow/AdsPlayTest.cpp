@@ -228,7 +228,8 @@ TEST_F(AdsPlayTest, TheAdAfterALevelIsOnTopAndTheNextLevelWaitsUntilItsCloseIsTa
         LevelSceneDefault* now = LevelSceneDefault::Instance();
         return now && now->InstanceId() == endedId;
     };
-    for (int frame = 0; frame < 60 * 10 && stillEnded(); ++frame) Step();
+    // Between the two the old level is gone and the next one not yet awake: no instance at all.
+    for (int frame = 0; frame < 60 * 10 && (stillEnded() || !LevelSceneDefault::Instance()); ++frame) Step();
     LevelSceneDefault* next = LevelSceneDefault::Instance();
     ASSERT_NE(next, nullptr);
     ASSERT_FALSE(stillEnded()) << "no level after the ad";
