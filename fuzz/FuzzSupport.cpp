@@ -57,6 +57,10 @@ Platform::Engine& FreshEngine() {
     return *s.engine;
 }
 
+void DropEngine() {
+    TheState().engine.reset();
+}
+
 std::string WriteInput(std::string_view name, const std::uint8_t* data, std::size_t size) {
     State& s = TheState();
     std::string relative = "fuzz/" + std::string(name);

@@ -18,6 +18,10 @@ namespace Fuzz {
 /// or cached is seen by the next): content is a temporary folder that links every folder of the
 /// repository's content/ and has a "fuzz/" folder for inputs; data goes to a temporary folder.
 Platform::Engine& FreshEngine();
+/// Destroys the engine FreshEngine made, if any. A target that builds a whole scene calls it before
+/// it returns, so no engine is left for the process's exit, where the engine's own statics may be
+/// gone before it.
+void DropEngine();
 /// Writes `data` to "fuzz/<name>" in the engine's content folder and returns the content-relative
 /// path.
 std::string WriteInput(std::string_view name, const std::uint8_t* data, std::size_t size);

@@ -1,9 +1,11 @@
 // Input scripts: a script parses or is refused with one line naming the entry, and a parsed
-// script plays 120 frames through the input system.
+// script is played in the game (the game scene with its menus and first level) for 120 frames.
 #include <cstring>
 
 #include "FuzzSupport.h"
+#include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 
@@ -17,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Platform::Engine& engine = Fuzz::FreshEngine();
+    if (!Platform::StartupHooks::RunAll(engine) || !engine.Scenes().LoadScene("Game"))
+        Fuzz::Fail("the game scene does not start");
     engine.Get<Platform::InputSystem>().PlayScript(std::move(script));
     engine.RunFrames(120);
+    Fuzz::DropEngine();
     return 0;
 }

@@ -10,5 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Platform::StartupHooks::RunAll(engine)) Fuzz::Fail("the start-up services do not start");
     std::string path = Fuzz::WriteInput("Input.scene.json", data, size);
     if (engine.Scenes().LoadScene(path)) engine.RunFrames(60, 1.0f / 30.0f);
+    Fuzz::DropEngine();
     return 0;
 }
