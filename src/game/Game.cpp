@@ -2,6 +2,7 @@
 
 #include "core/TaskQueue.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
@@ -32,6 +33,11 @@ void Game::Awake() {
     Base::Awake();
     // A missing file keeps the defaults (level 0, sound and vibration on); the save makes it.
     playerProgress->Load();
+    // A first start has no settings file: it is written with the defaults before it is read, so a
+    // fresh data folder gets one line about a missing save (the progress's, written with the first
+    // won level), and a browser's storage keeps the settings from the first visit on instead of
+    // warning about them at every load.
+    if (!Platform::Files::Exists(playerSetting->SaveFileConfig().GetFilePath())) playerSetting->Save();
     playerSetting->Load();
     Platform::Tweens::SetCapacity(2000, 250);
     gameModules.clear();
@@ -109,9 +115,9 @@ void Game::LoadLevel(std::optional<std::int32_t> index, bool autoUnload, std::fu
     Levels::LevelData* chosen = progression ? progression->GetLevel(number) : nullptr;
     if (!chosen) {
         if (!progression)
-            Log::Error("Game.LoadLevel: no level progression to choose level {} from", number);
+            Log::Error("Game.LoadLevel: no level progression to choose level {} from", number + 1);
         else
-            Log::Error("Game.LoadLevel: the level progression gives no level for level {}", number);
+            Log::Error("Game.LoadLevel: the level progression gives no level for level {}", number + 1);
         // The caller still hears back, in turn with the loads asked for before.
         bool idle = false;
         TaskQueue& queue = LevelQueue(idle);
@@ -121,7 +127,7 @@ void Game::LoadLevel(std::optional<std::int32_t> index, bool autoUnload, std::fu
         if (idle) queue.Start();
         return;
     }
-    Log::Message("Game: loading level {} ({})", number, chosen->Name());
+    Log::Message("Game: loading level {} ({})", number + 1, chosen->Name());
     LoadLevel(*chosen, autoUnload, std::move(callback));
 }
 

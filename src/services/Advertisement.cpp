@@ -153,7 +153,11 @@ std::int64_t Advertisement::AdsTime() {
 }
 
 void Advertisement::AdsManagerDebug(const std::string& value) const {
-    if (debugEnableLog) Platform::Log::Message("[EasyPlimoAdvertisement] {}", value);
+    if (!debugEnableLog) return;
+    if (linesWritten.insert(value).second)
+        Platform::Log::Message("[EasyPlimoAdvertisement] {}", value);
+    else
+        Platform::Log::Debug("[EasyPlimoAdvertisement] {}", value);
 }
 
 void Advertisement::Design(const std::string& eventName) const {

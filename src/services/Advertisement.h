@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 #include "core/NimbSingleton.h"
 #include "input/FingerTouch.h"
@@ -80,6 +81,8 @@ public:
     void SetAutoAds(bool value, const std::string& placement);
     /// Unix time in whole seconds, UTC, from the SDK's wall clock.
     static std::int64_t AdsTime();
+    /// Writes "[EasyPlimoAdvertisement] " + value when `debugEnableLog`; a line already written
+    /// once goes to the debug log only (the stand-in repeats the same few lines at every level).
     void AdsManagerDebug(const std::string& value) const;
 
     bool IsBannerDisplayed() const { return isBannerDisplayed; }
@@ -134,6 +137,7 @@ public:
 
 private:
     void Design(const std::string& eventName) const;
+    mutable std::unordered_set<std::string> linesWritten;
     void OnTouchDown(const TouchInput::FingerTouch& touch);
     bool initialized = false;
     double bannerStartAt = -1; ///< real time of the first automatic banner request; <0 none

@@ -83,7 +83,7 @@ bool DebugAdvertisementManager::Draw(float chance) {
 void DebugAdvertisementManager::Initialize() {
     if (initialized) return;
     initialized = true;
-    Platform::Log::Message("Debug advertisement manager in use, nothing to initialize");
+    Platform::Log::Debug("Debug advertisement manager in use, nothing to initialize");
     StartLoad(interstitial);
     StartLoad(rewarded);
 }

@@ -46,7 +46,8 @@ protected:
 TEST_F(GameLevelTest, FreshStartLoadsLevelZeroIntoTheGameScene) {
     LogCapture log;
     Game& game = BootToFirstLevel();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "[Save] Error, can not load from path"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "[Save] Error, can not load from path"), 1)
+        << "a fresh data folder gets one line about a missing save";
     EXPECT_EQ(game.GetPlayerProgress().Level(), 0);
     EXPECT_TRUE(game.GetPlayerSetting().SoundEnabled());
     ASSERT_EQ(LevelName(game), "A");

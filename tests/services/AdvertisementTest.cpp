@@ -249,6 +249,22 @@ TEST_F(AdvertisementTest, TheBannerAppearsAfterItsDelayAndAHiddenBannerStaysHidd
     EXPECT_EQ(Count("AdsEstimation:Banner:Hide"), 1) << "hiding a hidden banner does nothing";
 }
 
+// The stand-in says the same few lines at every level: each is written once at the default level,
+// its repeats only at the debug level.
+TEST_F(AdvertisementTest, ALineTheStandInRepeatsIsWrittenOnceAndItsRepeatsOnlyAtTheDebugLevel) {
+    Platform::LogCapture log;
+    Advertisement& ads = Launch();
+    ads.debugEnableLog = true;
+    for (int i = 0; i < 3; ++i) {
+        ads.ShowBanner(false);
+        Step(1);
+        ads.HideBanner();
+        Step(1);
+    }
+    EXPECT_EQ(log.Count(Platform::LogLevel::Message, "[EasyPlimoAdvertisement] [Banner] Hidden"), 1);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Debug, "[EasyPlimoAdvertisement] [Banner] Hidden"), 2);
+}
+
 TEST_F(AdvertisementTest, ThePublishedBannerFollowsTheRequestNotTheNetwork) {
     Advertisement& ads = Launch();
     std::vector<float> heights;

@@ -122,7 +122,7 @@ async function reloadTest(page, url) {
     window.gravikStoredAt = 0;
     Module.onPersisted = function () { window.gravikStoredAt = Date.now(); };
   })()`);
-  const won = await page.waitFor(/Game: loading level 1 \(Level02\)/, 300, before);
+  const won = await page.waitFor(/Game: loading level 2 \(Level02\)/, 300, before);
   check(won !== null, "the built-in player wins Level01 in the browser");
   // The save the game wrote at the win, and a write-out to the browser's storage after it.
   const stored = won !== null && (await page.evaluate(`new Promise(function (resolve) {

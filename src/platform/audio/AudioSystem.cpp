@@ -34,7 +34,7 @@ AudioSystem::~AudioSystem() {
 bool AudioSystem::OpenDevice(std::string_view driver) {
     auto mixer = std::make_unique<MixerAudioOutput>();
     if (!mixer->Open(std::string(driver))) return false;
-    Log::Message("Audio: playing through {}", mixer->Name());
+    Log::Debug("Audio: playing through {}", mixer->Name());
     UseOutput(std::move(mixer));
     return true;
 }

@@ -1,5 +1,11 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
+#include <cstdarg>
+#include <cstdio>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <cstdlib>
 #include <memory>
 
@@ -24,6 +30,17 @@ bool HasDisplayVariable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+// With an X display and no Wayland one, SDL goes straight to X11: trying Wayland first only has
+// the Wayland library print its own error lines to stderr where no session runs. An SDL_VIDEODRIVER
+// the user set still wins.
+void PreferX11WithoutWayland() {
+#ifndef __EMSCRIPTEN__
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x && *x && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
 }
 
 // Starts and stops SDL video once to see whether it can run with the current driver choice.
@@ -59,7 +76,9 @@ bool SdlBackend::DisplayAvailable() {
     // In a browser the page's canvas is the display.
     return VideoStarts(nullptr);
 #else
-    return HasDisplayVariable() && VideoStarts(nullptr);
+    if (!HasDisplayVariable()) return false;
+    PreferX11WithoutWayland();
+    return VideoStarts(nullptr);
 #endif
 }
 
@@ -92,7 +111,10 @@ bool SdlBackend::CreateWindowAndContext(int w, int h, Uint32 flags, int samples)
 }
 
 bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        PreferX11WithoutWayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("Window: SDL video does not start: {}", SDL_GetError());
         return false;
@@ -163,7 +185,44 @@ bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
     return true;
 }
 
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// alsa-lib writes its own lines to stderr while SDL looks for a device ("ALSA lib pcm.c:...
+// Unknown PCM default" eight times over on a machine without a sound card); they say what the one
+// line StartAudio logs says. They go to the debug log instead.
+void AlsaLineToDebugLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    Log::Debug("ALSA: {}:{} ({}) {}{}{}", file ? file : "?", line, function ? function : "?", text,
+               err ? ": " : "", err ? std::to_string(err) : "");
+}
+
+// The library SDL loads, when the machine has it: the handler is set once, before SDL opens it.
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // The library stays loaded: SDL uses the same one.
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&AlsaLineToDebugLog);
+}
+#else
+void QuietAlsa() {}
+#endif
+
+} // namespace
+
 void SdlBackend::StartAudio() {
+    QuietAlsa();
     auto tryDriver = [this](const char* driver) {
         if (driver) SDL_SetHintWithPriority("SDL_AUDIODRIVER", driver, SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -184,7 +243,10 @@ void SdlBackend::StartAudio() {
         return true;
     };
     if (!offscreen && tryDriver(nullptr)) return;
-    if (!offscreen) Log::Message("Audio: no sound device ({}), playing silently", SDL_GetError());
+    if (!offscreen) {
+        Log::Message("Audio: no sound device, playing silently");
+        Log::Debug("Audio: {}", SDL_GetError());
+    }
     if (!tryDriver("dummy"))
         Log::Warning("Audio: even the dummy audio driver does not start: {}", SDL_GetError());
 }
