@@ -51,10 +51,11 @@ void HapticsDevice::Impact(ImpactStyle style) {
         sink->Write(std::move(record));
     }
 #ifdef __EMSCRIPTEN__
-    // Phones whose browser has no vibration interface (or forbids it) simply stay still.
+    // Phones whose browser has no vibration interface (or forbids it) simply stay still. Loose
+    // comparisons only: the formatter splits a strict one into two C++ tokens.
     EM_ASM(
         {
-            if (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") {
+            if (typeof navigator != "undefined" && typeof navigator.vibrate == "function") {
                 try {
                     navigator.vibrate($0);
                 } catch (e) {
