@@ -232,9 +232,9 @@ std::vector<int> Rows(const Picture& shot, const std::function<bool(Picture::Pix
 }
 
 void CheckIntroAboveTheBanner(const Picture& shot) {
-    // 540 x 960 with the stand-in banner up: 200 dark rows at the bottom, and every line of the
-    // intro's text above them.
-    const int banner = 200;
+    // 540 x 960 at 220 dpi with the stand-in banner up: 69 dark rows (50 dp) at the bottom, and
+    // every line of the intro's text above them.
+    const int banner = 69;
     EXPECT_GT(
         shot.Count(shot.width / 2, shot.height - banner / 2, shot.width / 2 - 1, banner / 2 - 10, BannerDark),
         shot.width * (banner - 20) * 8 / 10)
