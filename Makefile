@@ -22,14 +22,16 @@ deps:
 	bash tools/install-deps.sh
 
 # Configure a preset once, or again when the presets change.
-build/%/CMakeCache.txt: CMakePresets.json | deps
+# The stamp is the Makefile's own: touching CMake's cache instead would have the first build
+# configure a second time (a minute on two cores).
+build/%/configured.stamp: CMakePresets.json | deps
 	cmake --preset $*
 	touch $@
 
-build-default: build/default/CMakeCache.txt
-build-asan: build/asan/CMakeCache.txt
-build-ci: build/ci/CMakeCache.txt
-build-debug: build/debug/CMakeCache.txt
+build-default: build/default/configured.stamp
+build-asan: build/asan/configured.stamp
+build-ci: build/ci/configured.stamp
+build-debug: build/debug/configured.stamp
 build-default build-asan build-ci build-debug:
 	cmake --build --preset $(@:build-%=%) -j $(JOBS)
 
@@ -38,7 +40,7 @@ build-default build-asan build-ci build-debug:
 # built-in player plays the first three levels headless on a fresh data folder and the game prints
 # one line per level and a summary.
 RUN_DATA ?= build/$(PRESET)/run-data
-run: build/$(PRESET)/CMakeCache.txt
+run: build/$(PRESET)/configured.stamp
 	cmake --build --preset $(PRESET) --target gravik -j $(JOBS)
 	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		rm -rf $(RUN_DATA); \
@@ -90,7 +92,7 @@ web-test: web
 	node tools/web/web-test.mjs build/web
 
 # Compiles every header of src/ on its own (each must include what it uses).
-check-headers: build/ci/CMakeCache.txt
+check-headers: build/ci/configured.stamp
 	cmake --build --preset ci --target check-headers -j $(JOBS)
 
 format:
