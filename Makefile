@@ -70,7 +70,7 @@ bench: build-default
 ci-build: build-ci
 
 # The browser build: emscripten's WebAssembly with WebGL2, written to build/web/ (index.html,
-# gravik.js, gravik.wasm, gravik.data). SDL2, SDL2_mixer and Bullet are built once from Debian's
+# gravik.js, gravik.wasm, gravik.data, the manifest, its icons and the service worker sw.js). SDL2, SDL2_mixer and Bullet are built once from Debian's
 # source packages into build/web-deps/.
 WEB_PORT ?= 8080
 WEB_HOST ?= 127.0.0.1
@@ -82,7 +82,8 @@ build/web-cmake/CMakeCache.txt: CMakePresets.json | web-deps
 web: web-deps build/web-cmake/CMakeCache.txt
 	cmake --build --preset web -j $(JOBS)
 
-# Serves build/web/ on 127.0.0.1:8080 (WEB_HOST=0.0.0.0 to reach it from a phone on the same network).
+# Serves build/web/ on 127.0.0.1:8080, compressed and with validators (WEB_HOST=0.0.0.0 to reach it
+# from a phone on the same network; README: installing it on a phone).
 web-serve: web
 	node tools/web/serve.mjs build/web $(WEB_HOST) $(WEB_PORT)
 

@@ -7,14 +7,22 @@ target_compile_options(gravik_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-v
                                                 -Wno-missing-field-initializers
                                                 $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
                                                 $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>)
+# In a browser the content sits at /content and no path of the build machine may go into what the
+# browser downloads (source file names in assertions are made relative too).
+if(EMSCRIPTEN)
+  set(GRAVIK_SOURCE_DIR_DEFINE "")
+else()
+  set(GRAVIK_SOURCE_DIR_DEFINE "${PROJECT_SOURCE_DIR}")
+endif()
 target_compile_definitions(gravik_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
                                                     GRAVIK_VERSION="${PROJECT_VERSION}"
-                                                    GRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+                                                    GRAVIK_SOURCE_DIR="${GRAVIK_SOURCE_DIR_DEFINE}")
 if(EMSCRIPTEN)
   # Loaders catch the JSON library's exceptions; the browser build keeps that. web/include adds the
   # <coroutine> its C++ library lacks.
   # The shim's names are std::experimental's, which this clang calls deprecated.
-  target_compile_options(gravik_options INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine)
+  target_compile_options(gravik_options INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine
+                                                  "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
   target_link_options(gravik_options INTERFACE -fexceptions)
   target_include_directories(gravik_options SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/web/include)
 endif()

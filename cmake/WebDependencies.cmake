@@ -47,6 +47,7 @@ gravik_web_headers(PkgConfig::EGL)
 # Debian's libstb.so holds stb's implementations natively; here they are compiled once.
 add_library(gravik_stb STATIC "${PROJECT_SOURCE_DIR}/web/stb.c")
 target_include_directories(gravik_stb SYSTEM PUBLIC "${webHeaders}/stb")
+target_compile_options(gravik_stb PRIVATE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
 # The headers most of the game's sources include, parsed once per library (a precompiled header)
 # rather than once per source file: emscripten's compiler spends most of a file's time on them.

@@ -3,7 +3,8 @@
 # already there it only checks and returns.
 #
 # Usage: tools/install-deps.sh [web] [web-test]
-#   web       also the browser build's toolchain (emscripten; dpkg-dev to unpack Debian sources)
+#   web       also the browser build's toolchain (emscripten; dpkg-dev to unpack Debian sources;
+#             python3-fonttools to cut the font down)
 #   web-test  also the browser the web test drives (chromium; node runs the test)
 set -euo pipefail
 
@@ -20,7 +21,7 @@ packages=(
 )
 for group in "$@"; do
   case "$group" in
-  web) packages+=(emscripten dpkg-dev) ;;
+  web) packages+=(emscripten dpkg-dev python3-fonttools) ;;
   web-test) packages+=(chromium nodejs) ;;
   *)
     echo "install-deps: unknown group '$group' (web, web-test)" >&2

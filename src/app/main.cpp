@@ -42,10 +42,11 @@ namespace {
 // location.
 std::string DefaultContentDir(const char* argv0) {
 #ifdef __EMSCRIPTEN__
-    // The page preloads content/ into the browser's file system.
+    // The page preloads content/ into the browser's file system (and no path of the build
+    // machine goes into what a browser downloads).
     (void)argv0;
     return "/content";
-#endif
+#else
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
@@ -53,6 +54,7 @@ std::string DefaultContentDir(const char* argv0) {
         if (std::filesystem::is_directory(p / "content" / "scenes", ec)) return (p / "content").string();
     }
     return std::string(GRAVIK_SOURCE_DIR) + "/content";
+#endif
 }
 
 int UsageError(const std::string& message) {
@@ -154,7 +156,9 @@ int main(int argc, char** argv) {
                    "Screen dots per inch, more than 0, at most 10000 (headless default 440)");
     cli.add_option(
         "--fps", fpsText,
-        "Frames a second of a headless or offscreen run's fixed frame time, 1 to 240 (default 60)");
+        "A fixed frame time of 1/N s of game time, 1 to 240: headless and offscreen runs (default 60), "
+        "and a window or a browser page (the game then moves by it every frame, whatever the "
+        "clock)");
     cli.add_option("--render-scale", renderScaleText,
                    "Draw the world at this share of the screen's pixels, 0.5 to 1, the interface at full "
                    "resolution; 'auto' picks it from the measured frame time (default: the world straight "
@@ -417,7 +421,12 @@ int main(int argc, char** argv) {
         config.contentPath = options.contentDir;
         config.dataPath = options.dataDir;
         config.seed = options.seed;
+#ifdef __EMSCRIPTEN__
+        // The page's sound opens at the player's first touch (the backend does it).
+        config.openAudioDevice = false;
+#else
         config.openAudioDevice = !options.headless;
+#endif
         config.inputScript = options.inputScript;
         config.outcomeOnly = options.headless;
         auto engineHolder = std::make_unique<Engine>(config);

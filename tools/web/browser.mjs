@@ -88,12 +88,27 @@ export class Page {
     page.phone = phone;
     page.console = [];
     page.exceptions = [];
+    // Requests that failed or were answered with an error status, as "status url".
+    page.failedRequests = [];
     const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
     page.session = sessionId;
+    page.targetId = targetId;
+    const requests = new Map();
     browser.listeners.push((m) => {
       if (m.sessionId !== sessionId) return;
-      if (m.method === "Runtime.consoleAPICalled") {
+      if (m.method === "Network.requestWillBeSent") {
+        requests.set(m.params.requestId, m.params.request.url);
+      } else if (m.method === "Network.responseReceived") {
+        if (m.params.response.status >= 400) page.failedRequests.push(`${m.params.response.status} ${m.params.response.url}`);
+      } else if (m.method === "Network.loadingFailed") {
+        if (!m.params.canceled) page.failedRequests.push(`${m.params.errorText} ${requests.get(m.params.requestId) || "?"}`);
+      } else if (m.method === "Log.entryAdded") {
+        // The browser's own messages (a refused audio context, a blocked request).
+        const e = m.params.entry;
+        page.console.push({ type: e.level, text: `[browser] ${e.text}`, at: Date.now() });
+        if (process.env.WEB_TEST_VERBOSE) console.log(`  [browser.${e.level}] ${e.text}`);
+      } else if (m.method === "Runtime.consoleAPICalled") {
         const text = m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || "")).join(" ");
         page.console.push({ type: m.params.type, text, at: Date.now() });
         if (process.env.WEB_TEST_VERBOSE) console.log(`  [console.${m.params.type}] ${text}`);
@@ -104,6 +119,8 @@ export class Page {
     });
     await page.call("Runtime.enable");
     await page.call("Page.enable");
+    await page.call("Network.enable");
+    await page.call("Log.enable");
     await page.call("Emulation.setDeviceMetricsOverride", { ...phone, mobile: true, screenOrientation: { type: "portraitPrimary", angle: 0 } });
     await page.call("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     return page;
@@ -111,6 +128,19 @@ export class Page {
 
   call(method, params) {
     return this.browser.send(method, params, this.session);
+  }
+
+  async close() {
+    try {
+      await this.browser.send("Target.closeTarget", { targetId: this.targetId });
+    } catch {}
+  }
+
+  // Emulates the phone at `width` x `height` CSS pixels, turned as the sides say.
+  async turn(width, height) {
+    const landscape = width > height;
+    await this.call("Emulation.setDeviceMetricsOverride", { ...this.phone, width, height, mobile: true,
+      screenOrientation: { type: landscape ? "landscapePrimary" : "portraitPrimary", angle: landscape ? 90 : 0 } });
   }
 
   async evaluate(expression) {

@@ -35,7 +35,21 @@ bool AudioSystem::OpenDevice(std::string_view driver) {
     auto mixer = std::make_unique<MixerAudioOutput>();
     if (!mixer->Open(std::string(driver))) return false;
     Log::Debug("Audio: playing through {}", mixer->Name());
+    std::vector<std::pair<int, Voice>> loops;
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        if (voices[i].busy && !voices[i].loopClip.IsNull() && output->IsPlaying(static_cast<int>(i)))
+            loops.emplace_back(static_cast<int>(i), voices[i]);
     UseOutput(std::move(mixer));
+    for (const auto& [index, voice] : loops) {
+        auto* clip = As<AudioClip>(Object::Resolve(voice.loopClip));
+        if (!clip) continue;
+        voices[static_cast<std::size_t>(index)] = voice;
+        const float volume = std::clamp(voice.volume * voice.fade * listenerVolume, 0.0f, 1.0f);
+        if (!output->Play(index, *clip, true, voice.pitch, volume)) {
+            voices[static_cast<std::size_t>(index)].busy = false;
+            ++voices[static_cast<std::size_t>(index)].generation;
+        }
+    }
     return true;
 }
 
@@ -95,6 +109,7 @@ VoiceHandle AudioSystem::Acquire(const Object* owner) {
     v.fade = 1;
     v.fadeSpeed = 0;
     v.owner = owner ? owner->Id() : ObjectId{};
+    v.loopClip = {};
     return {chosen, v.generation};
 }
 
@@ -118,6 +133,8 @@ bool AudioSystem::Play(VoiceHandle h, const AudioClip& clip, float volume, float
     v->fade = 1;
     v->fadeSpeed = 0;
     float p = std::isfinite(pitch) && pitch > 0 ? pitch : 1.0f;
+    v->pitch = p;
+    v->loopClip = loop ? clip.Id() : ObjectId{};
     if (output->Play(h.index, clip, loop, p, std::clamp(v->volume * listenerVolume, 0.0f, 1.0f))) return true;
     Release(h);
     return false;

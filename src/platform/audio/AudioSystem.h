@@ -35,7 +35,9 @@ public:
     ~AudioSystem() override;
 
     /// Switches to the SDL2_mixer device; `driver` forces an SDL audio driver ("dummy"). False
-    /// (staying on the current output) when no driver opens. Voices playing are stopped.
+    /// (staying on the current output) when no driver opens. Voices that loop (the music, started
+    /// before the device could open: a browser opens it at the player's first touch) start again on
+    /// the device and keep their handles; the others are stopped.
     bool OpenDevice(std::string_view driver = {});
     /// Replaces the output (voices playing are stopped).
     void UseOutput(std::unique_ptr<AudioOutput> output);
@@ -83,6 +85,8 @@ private:
         float fade = 1;      ///< fade-out factor
         float fadeSpeed = 0; ///< per second; 0 when not fading
         ObjectId owner;
+        ObjectId loopClip; ///< the clip a looping voice plays, kept to carry it over to a new device
+        float pitch = 1;
     };
     Voice* Find(VoiceHandle voice);
     const Voice* Find(VoiceHandle voice) const;

@@ -55,7 +55,9 @@ void HapticsDevice::Impact(ImpactStyle style) {
     // comparisons only: the formatter splits a strict one into two C++ tokens.
     EM_ASM(
         {
-            if (typeof navigator != "undefined" && typeof navigator.vibrate == "function") {
+            // Before the player's first touch the browser refuses, with an error on its console.
+            if (typeof navigator != "undefined" && typeof navigator.vibrate == "function" &&
+                (!navigator.userActivation || navigator.userActivation.hasBeenActive)) {
                 try {
                     navigator.vibrate($0);
                 } catch (e) {

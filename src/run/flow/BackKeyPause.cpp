@@ -65,6 +65,11 @@ void BackKeyPause::Update() {
         }
 }
 
+void BackKeyPause::OnApplicationPause(bool pause) {
+    // Back in front, the pause screen waits for the player's tap.
+    if (pause && IsActiveAndEnabled()) Pause();
+}
+
 void BackKeyPause::OnDisable() {
     // The game never stays frozen behind a pause nobody can lift. Quietly: this is no player going
     // on (the game is being left, or the pause switched off), so nothing says "Resumed".

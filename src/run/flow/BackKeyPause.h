@@ -9,7 +9,9 @@ namespace Gravik::Games {
 /// sounds hold, `overlay` shows), a tap goes on where it stopped, and a second press while paused
 /// leaves the game. Leaving asks the application to quit: it ends its run loop and every
 /// component hears OnApplicationQuit, so nothing is cut short; the progress was saved with the
-/// last won level and stays as it is.
+/// last won level and stays as it is. The game going to the background (another app in front,
+/// the screen off, a hidden browser tab) pauses it the same way, so that it comes back to the
+/// pause screen rather than running on mid-action.
 class BackKeyPause final : public Platform::Behaviour {
     GRAVIK_OBJECT(BackKeyPause, Platform::Behaviour)
 
@@ -32,6 +34,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
+    void OnApplicationPause(bool pause) override;
 
 private:
     /// Lifts the pause without a word; false when there was none.

@@ -66,6 +66,30 @@ TEST_F(MixerAudioOutputTest, AudioSystemSwitchesToTheDeviceAndSourcesPlayOnIt) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+// A browser opens the device only at the player's first touch: the music that started on the
+// silent output goes on on the device; a short sound under way is dropped.
+TEST_F(MixerAudioOutputTest, MusicStartedBeforeTheDeviceOpensGoesOnOnIt) {
+    AudioSystem& audio = GetEngine().Get<AudioSystem>();
+    ASSERT_NE(audio.Headless(), nullptr);
+    GameObject& go = GameObject::Create("Speakers");
+    auto& music = go.AddComponent<AudioSource>();
+    music.SetClip(GetEngine().Assets().Load<AudioClip>("sounds/MusicLoop.ogg"));
+    music.loop = true;
+    music.Play();
+    auto& sound = go.AddComponent<AudioSource>();
+    sound.SetClip(GetEngine().Assets().Load<AudioClip>("sounds/Lose.wav"));
+    sound.Play();
+    ASSERT_TRUE(music.IsPlaying());
+    ASSERT_TRUE(sound.IsPlaying());
+    ASSERT_TRUE(audio.OpenDevice("dummy"));
+    EXPECT_EQ(audio.Headless(), nullptr);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_EQ(audio.BusyVoiceCount(), 1);
+    music.Stop();
+    EXPECT_FALSE(music.IsPlaying());
+}
+
 struct StartupCase {
     const char* name;
     bool opensDevice;

@@ -117,6 +117,36 @@ TEST_F(BackKeyPauseTest, EscapePausesATapGoesOnASecondEscapeLeaves) {
     EXPECT_TRUE(GetEngine().QuitRequested());
 }
 
+// A phone's game left for another app (a hidden browser tab, the screen off) stands still and
+// comes back to its pause screen; only a tap goes on.
+TEST_F(BackKeyPauseTest, HiddenThePlayPausesAndShownAgainItWaitsForATap) {
+    Boot();
+    PlayScript("Level01Win.json");
+    ASSERT_TRUE(StepUntil(InPlay, 20));
+    Step(60);
+    ASSERT_NE(Pause(), nullptr);
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    EXPECT_TRUE(Send(hidden));
+    Step();
+    EXPECT_TRUE(Pause()->Paused());
+    EXPECT_TRUE(Pause()->overlay.Get()->ActiveInHierarchy());
+    const float frozen = NimbTime::Current();
+    SDL_Event shown = hidden;
+    shown.window.event = SDL_WINDOWEVENT_SHOWN;
+    EXPECT_TRUE(Send(shown));
+    Step(120);
+    EXPECT_TRUE(Pause()->Paused()) << "shown again, the pause screen waits";
+    EXPECT_FLOAT_EQ(NimbTime::Current(), frozen);
+    GetEngine().Get<InputSystem>().FeedFinger(7, TouchPhase::Began, 540, 600);
+    Step();
+    GetEngine().Get<InputSystem>().FeedFinger(7, TouchPhase::Ended, 540, 600);
+    Step(10);
+    EXPECT_FALSE(Pause()->Paused());
+    EXPECT_GT(NimbTime::Current(), frozen);
+}
+
 TEST_F(BackKeyPauseTest, TheCloseButtonEndsTheRunAndTheProgressIsKept) {
     Boot();
     PlayScript("Level01Win.json");

@@ -14,6 +14,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
@@ -173,11 +174,20 @@ bool SdlBackend::Start(Engine& engine, const AppOptions& options) {
 
     if (!engine.Get<RenderSystem>().AttachGpu()) return false;
     if (options.renderScale != 0) engine.Get<RenderSystem>().SetRenderScale(options.renderScale);
+#ifdef __EMSCRIPTEN__
+    // A browser refuses (with a warning) sound that starts before the player has touched the page:
+    // the device opens at the first touch, click or key (HandleEvent).
+    audioDeferred = true;
+#else
     StartAudio();
+#endif
     engine.Get<InputSystem>().SetMousePresent(true);
     screenshotPath = options.screenshot;
     screenshotFrame = options.frames;
-    if (options.fps > 0) fixedFrameTime = 1.0f / options.fps;
+    if (options.fps > 0) {
+        fixedFrameTime = 1.0f / options.fps;
+        fixedFrames = true;
+    }
     lastCounter = SDL_GetPerformanceCounter();
     const char* video = SDL_GetCurrentVideoDriver();
     Log::Debug("Window: {}x{} pixels, {} video, {} audio", engine.ScreenData().width,
@@ -278,6 +288,12 @@ bool SdlBackend::PollEvents(Engine& engine) {
 }
 
 bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
+    if (audioDeferred && (event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                          (event.type == SDL_KEYDOWN && !event.key.repeat))) {
+        audioDeferred = false;
+        StartAudio();
+        engine.Get<AudioSystem>().OpenDevice(audioDriver == "dummy" ? "dummy" : "");
+    }
     switch (event.type) {
     case SDL_QUIT:
         engine.RequestQuit();
@@ -292,8 +308,14 @@ bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
             if (!engine.Focused()) engine.SetFocused(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+            // Another app in front, the screen off, a browser tab in the background: the game
+            // pauses itself and comes back to its pause screen.
             engine.Get<InputSystem>().CancelAll();
             if (engine.Focused()) engine.SetFocused(false);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (!engine.Focused()) engine.SetFocused(true);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             engine.RequestQuit();
@@ -361,7 +383,7 @@ bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
 }
 
 float SdlBackend::FrameDelta() {
-    if (offscreen) return fixedFrameTime;
+    if (offscreen || fixedFrames) return fixedFrameTime;
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta =
         static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -386,6 +408,12 @@ void SdlBackend::EndFrame(Engine& engine) {
             },
             renderer.Scale().Scale(), renderer.WorldWidth());
     }
+    // The game's clock, for the page's test of a hidden page.
+    EM_ASM(
+        {
+            if (Module["gravikStats"]) Module["gravikStats"].gameTime = $0;
+        },
+        engine.TimeData().time);
 #endif
     if (!screenshotPath.empty() && !screenshotWritten && framesDrawn == screenshotFrame) {
         screenshotWritten = true;

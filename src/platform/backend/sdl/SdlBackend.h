@@ -52,7 +52,9 @@ private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::uint64_t lastCounter = 0;
-    float fixedFrameTime = 1.0f / 60.0f; ///< the offscreen variant's frame time
+    float fixedFrameTime = 1.0f / 60.0f; ///< the offscreen variant's frame time, or --fps's
+    bool fixedFrames = false;            ///< --fps: every frame advances the game by fixedFrameTime
+    bool audioDeferred = false;          ///< the sound device waits for the player's first touch
     float dpi = 0;
     std::string screenshotPath;
     int screenshotFrame = -1;
