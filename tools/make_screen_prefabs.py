@@ -219,7 +219,7 @@ def tuto():
 
 def target_destroy_tuto():
     ids[0] = 0
-    title, _ = shadowed("Title", "DESTROY THE TARGETS!", 96, (0, 420), (1060, 150), (1, 0.85, 0.3, 1))
+    title, _ = shadowed("Title", "DESTROY THE TARGETS!", 80, (0, 420), (900, 130), (1, 0.85, 0.3, 1))
     hint, _ = text("Hint", "free the allies they guard", 60, (0, 310), (1000, 90))
     root, _, _, _ = screen("TargetDestroyTuto", "Menus.TargetDestroyTuto", {}, title + [hint])
     return root
