@@ -85,21 +85,18 @@ PathKind Inspect(const std::string& path, std::string& target, int& error) {
     return PathKind::Other;
 }
 
-// Writes `data` to a FIFO or a device as one stream: nothing can be renamed over those.
-bool WriteStream(const std::string& path, const std::string& target, std::string_view data) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Log::Error("Files: cannot write {}: {}", path, std::strerror(errno));
-        return false;
-    }
+// Writes all of `data` to `fd`, retrying short and interrupted writes; a test's injected fault
+// stops it after `failAfterBytes`. Returns the bytes written; `injected` and `savedErrno` say why
+// it stopped short.
+std::size_t WriteAll(int fd, std::string_view data, bool& injected, int& savedErrno) {
     std::size_t toWrite = data.size();
-    bool injected = false;
+    injected = false;
+    savedErrno = 0;
     if (failAfterBytes >= 0 && static_cast<std::size_t>(failAfterBytes) < toWrite) {
         toWrite = static_cast<std::size_t>(failAfterBytes);
         injected = true;
     }
     std::size_t written = 0;
-    int savedErrno = 0;
     while (written < toWrite) {
         ssize_t n = ::write(fd, data.data() + written, toWrite - written);
         if (n < 0) {
@@ -109,6 +106,19 @@ bool WriteStream(const std::string& path, const std::string& target, std::string
         }
         written += static_cast<std::size_t>(n);
     }
+    return written;
+}
+
+// Writes `data` to a FIFO or a device as one stream: nothing can be renamed over those.
+bool WriteStream(const std::string& path, const std::string& target, std::string_view data) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Error("Files: cannot write {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    bool injected = false;
+    int savedErrno = 0;
+    const std::size_t written = WriteAll(fd, data, injected, savedErrno);
     if (::close(fd) != 0 && savedErrno == 0) savedErrno = errno;
     if (written != data.size() || injected || savedErrno != 0) {
         Log::Error("Files: cannot write {}: {}", path,
@@ -194,23 +204,9 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data) {
         return false;
     }
     ::fchmod(fd, 0644);
-    std::size_t toWrite = data.size();
     bool injected = false;
-    if (failAfterBytes >= 0 && static_cast<std::size_t>(failAfterBytes) < toWrite) {
-        toWrite = static_cast<std::size_t>(failAfterBytes);
-        injected = true;
-    }
-    std::size_t written = 0;
     int savedErrno = 0;
-    while (written < toWrite) {
-        ssize_t n = ::write(fd, data.data() + written, toWrite - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            savedErrno = errno;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    const std::size_t written = WriteAll(fd, data, injected, savedErrno);
     bool ok = written == data.size() && !injected;
     if (ok && ::fsync(fd) != 0) {
         ok = false;
