@@ -17,6 +17,8 @@
 #include "run/crowd/PlayerFollowCamera.h"
 #include "run/crowd/PlayerVisual.h"
 #include "run/level/LevelSceneDefault.h"
+#include "services/BrelkInternal.h"
+#include "services/DebugAdvertisementManager.h"
 #include "services/DebugInterstitial.h"
 #include "ui/IntroSimple.h"
 #include "ui/MenuManager.h"
@@ -123,11 +125,21 @@ void Bot::Release() {
     down = false;
 }
 
+Brelk::Internal::DebugAds::DebugInterstitial* Bot::ShownAd() const {
+    using Brelk::Internal::DebugAds::DebugAdvertisementManager;
+    auto* sdk = engine.TryGet<Brelk::Internal::BrelkInternal>();
+    auto* network = sdk ? dynamic_cast<DebugAdvertisementManager*>(sdk->Advertisement().Adapter()) : nullptr;
+    auto* ad = network ? network->Showing() : nullptr;
+    return ad && ad->GetGameObject().ActiveInHierarchy() ? ad : nullptr;
+}
+
 bool Bot::CloseAd() {
     using Brelk::Internal::DebugAds::DebugInterstitial;
     using Brelk::Internal::DebugAds::HideButton;
-    DebugInterstitial* ad = Platform::FindObjectOfType<DebugInterstitial>();
-    if (!ad || ad->IsDestroying()) {
+    // The stand-in network knows the overlay it put up (one at a time); asking it spares a search
+    // of the whole scene in every frame.
+    DebugInterstitial* ad = ShownAd();
+    if (!ad) {
         if (adFinger) Release();
         adFinger = false;
         return false;

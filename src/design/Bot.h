@@ -8,6 +8,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
+namespace Brelk::Internal::DebugAds {
+class DebugInterstitial;
+}
 namespace Gravik::Levels {
 class LevelSceneDefault;
 }
@@ -97,6 +100,8 @@ private:
     void OnInput();
     /// Handles a full-screen ad on screen; false when there is none.
     bool CloseAd();
+    /// The stand-in network's overlay on screen, or null.
+    Brelk::Internal::DebugAds::DebugInterstitial* ShownAd() const;
     void Look(Levels::LevelSceneDefault& level);
     Placed Project(const Platform::Vec3& point, float distanceHint) const;
     float Choose(Levels::LevelSceneDefault& level);
