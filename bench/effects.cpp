@@ -1,10 +1,12 @@
 // Effects and world-space panels: the staged fight grown to 400 runners, 200 life opponents with
-// their counters, 20 allies calling for help and 2,000 live particles, drawn on Mesa's software
-// rasteriser at 540 x 960 (ms per frame, draw calls, allocations of a warm frame), and the CPU
-// side of the particles alone (gathering and ordering them).
+// their counters, 20 allies calling for help and 2,000 live particles, every runner and opponent
+// with its blob shadow, drawn on Mesa's software rasteriser at 540 x 960 (ms per frame, draw
+// calls, allocations of a warm frame; the same frame without the shadows), and the CPU side of
+// the particles and of the shadows alone (gathering them).
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/RenderSystem.h"
 #include "support/AllocationCounter.h"
 #include "support/RenderSession.h"
@@ -80,10 +83,16 @@ Bench::RenderSession FightSession(bool gpu) {
     });
 }
 
-void FightFrame(benchmark::State& state) {
+// The fight's frame; with `shadows` off, every blob shadow switched off (what they cost).
+void FightFrameOf(benchmark::State& state, bool shadows) {
     Log::SetLevel(LogLevel::Error);
     Bench::RenderSession s = FightSession(true);
     if (!Bench::Started(state, s)) return;
+    if (!shadows) {
+        std::vector<BlobShadow*> all;
+        s.engine->FindObjectsOfType(all);
+        for (BlobShadow* shadow : all) shadow->SetEnabled(false);
+    }
     // Long enough for every effect to reach its steady count and every buffer its size.
     for (int i = 0; i < 90; ++i) s.Frame();
     std::size_t allocations = 0;
@@ -94,12 +103,21 @@ void FightFrame(benchmark::State& state) {
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["particles"] = stats.particles;
     state.counters["panels"] = stats.worldCanvases;
-    std::printf("fight 540x960, %d runners, %d life opponents, %d allies: %d draw calls, %d particles, "
-                "%d world panels drawn, %d instances, %d triangles, %.1f allocations per warm frame\n",
-                runners, opponents, allies, stats.drawCalls, stats.particles, stats.worldCanvases,
-                stats.instances, stats.triangles, perFrame);
+    state.counters["shadows"] = stats.shadows;
+    std::printf("fight 540x960, %d runners, %d life opponents, %d allies%s: %d draw calls, %d particles, "
+                "%d shadows, %d world panels drawn, %d instances, %d triangles, %.1f allocations per warm "
+                "frame\n",
+                runners, opponents, allies, shadows ? "" : " (no shadows)", stats.drawCalls, stats.particles,
+                stats.shadows, stats.worldCanvases, stats.instances, stats.triangles, perFrame);
+}
+void FightFrame(benchmark::State& state) {
+    FightFrameOf(state, true);
+}
+void FightFrameWithoutShadows(benchmark::State& state) {
+    FightFrameOf(state, false);
 }
 BENCHMARK(FightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(FightFrameWithoutShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 void GatherParticles(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
@@ -124,6 +142,32 @@ void GatherParticles(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(GatherParticles)->Unit(benchmark::kMicrosecond);
+
+// The CPU side of the shadow pass: finding the ground under every caster and keeping those in view.
+void GatherShadows(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Error);
+    Bench::RenderSession s = FightSession(false);
+    if (!Bench::Started(state, s)) return;
+    for (int i = 0; i < 10; ++i) s.Frame();
+    RenderSystem& rs = s.engine->Get<RenderSystem>();
+    const DrawList& list = rs.BuildDrawList(rs.ResolveView(540.0f / 960.0f));
+    ShadowBatcher& batcher = rs.Shadows();
+    batcher.Build(list);
+    std::size_t allocations = 0;
+    for (auto _ : state)
+        allocations += Bench::AllocationsDuring([&] {
+            batcher.Build(list);
+            benchmark::DoNotOptimize(batcher.Instances().data());
+        });
+    state.counters["casters"] = batcher.CasterCount();
+    state.counters["shadows"] = static_cast<double>(batcher.Instances().size());
+    state.counters["ns_per_caster"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * batcher.CasterCount(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_build"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(GatherShadows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

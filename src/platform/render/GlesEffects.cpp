@@ -75,21 +75,61 @@ void main() {
 }
 )";
 
+const char* shadowVertex = R"(#version 300 es
+layout(location = 0) in vec4 aCenterAlpha;
+layout(location = 1) in vec4 aAcross;
+layout(location = 2) in vec4 aAlong;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vAlpha;
+const vec2 corners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, -1.0),
+                                vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+    vec2 c = corners[gl_VertexID];
+    vCorner = c;
+    vAlpha = aCenterAlpha.w;
+    vec3 world = aCenterAlpha.xyz + aAcross.xyz * c.x + aAlong.xyz * c.y;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* shadowFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in float vAlpha;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() {
+    // Darkest under the feet, fading smoothly to nothing at the rim: no edge to read as a disc.
+    float d = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
+    float coverage = d * d * (3.0 - 2.0 * d);
+    float a = uColor.a * vAlpha * coverage;
+    if (a <= 0.004) discard;
+    outColor = vec4(uColor.rgb, a);
+}
+)";
+
 } // namespace
 
 GlesEffects::~GlesEffects() {
     glDeleteBuffers(1, &uiBuffer);
     glDeleteBuffers(1, &particleBuffer);
+    glDeleteBuffers(1, &shadowBuffer);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteVertexArrays(1, &particleVao);
+    glDeleteVertexArrays(1, &shadowVao);
     glDeleteProgram(uiProgram);
     glDeleteProgram(particleProgram);
+    glDeleteProgram(shadowProgram);
 }
 
 bool GlesEffects::Init() {
     uiProgram = BuildProgram(worldUiVertex, worldUiFragment, "world interface");
     particleProgram = BuildProgram(particleVertex, particleFragment, "particle");
-    if (!uiProgram || !particleProgram) return false;
+    shadowProgram = BuildProgram(shadowVertex, shadowFragment, "shadow");
+    if (!uiProgram || !particleProgram || !shadowProgram) return false;
+    sViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
+    sColor = glGetUniformLocation(shadowProgram, "uColor");
     uiViewProj = glGetUniformLocation(uiProgram, "uViewProj");
     uiSprite = glGetUniformLocation(uiProgram, "uSprite");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
@@ -109,6 +149,12 @@ bool GlesEffects::Init() {
     EnableFloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color));
     glVertexAttribDivisor(0, 1);
     glVertexAttribDivisor(1, 1);
+
+    CreateStreamArray(shadowVao, shadowBuffer);
+    EnableFloatAttribute(0, 4, sizeof(ShadowInstance), offsetof(ShadowInstance, centerAlpha));
+    EnableFloatAttribute(1, 4, sizeof(ShadowInstance), offsetof(ShadowInstance, across));
+    EnableFloatAttribute(2, 4, sizeof(ShadowInstance), offsetof(ShadowInstance, along));
+    for (unsigned a = 0; a < 3; ++a) glVertexAttribDivisor(a, 1);
     glBindVertexArray(0);
     return true;
 }
@@ -162,6 +208,19 @@ void GlesEffects::DrawParticles(const Mat4& viewProj, Vec3 right, Vec3 up, const
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
     StreamToArrayBuffer(particles, static_cast<std::size_t>(count) * sizeof(ParticleInstance),
                         particleCapacity);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+}
+
+void GlesEffects::DrawShadows(const Mat4& viewProj, const ShadowInstance* shadows, int count,
+                              const Color& color) {
+    if (count <= 0) return;
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(sViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform4f(sColor, color.r, color.g, color.b, color.a);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
+    StreamToArrayBuffer(shadows, static_cast<std::size_t>(count) * sizeof(ShadowInstance), shadowCapacity);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
 }
 

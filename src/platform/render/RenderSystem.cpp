@@ -291,6 +291,7 @@ void RenderSystem::Render(int width, int height) {
     stats.instances = static_cast<int>(drawn.instances.size());
     stats.culled = drawn.culled;
     stats.batches = static_cast<int>(drawn.batches.size());
+    DrawShadows(drawn, worldWidth, worldHeight);
     DrawParticles(drawn.view, worldWidth, worldHeight);
     canvas->DrawWorld(engine, drawn.view, worldWidth, worldHeight, stats);
     if (throughTarget) {
@@ -334,6 +335,19 @@ bool RenderSystem::BindWorldTarget(int width, int height) {
     }
     worldTarget->Bind();
     return true;
+}
+
+void RenderSystem::DrawShadows(const DrawList& drawn, int width, int height) {
+    shadowBatcher.Build(drawn);
+    const std::vector<ShadowInstance>& shadows = shadowBatcher.Instances();
+    if (shadows.empty()) return;
+    effects->BeginTransparent(width, height);
+    effects->DrawShadows(drawn.view.projection * drawn.view.view, shadows.data(),
+                         static_cast<int>(shadows.size()), shadowColor);
+    effects->EndTransparent();
+    ++stats.drawCalls;
+    stats.triangles += 2 * static_cast<int>(shadows.size());
+    stats.shadows = static_cast<int>(shadows.size());
 }
 
 void RenderSystem::DrawParticles(const ViewSetup& view, int width, int height) {

@@ -11,6 +11,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleBatcher.h"
 #include "platform/render/RenderScale.h"
+#include "platform/render/ShadowBatcher.h"
 
 namespace Platform {
 
@@ -86,6 +87,7 @@ struct RenderStats {
     int batches = 0;
     int worldCanvases = 0; ///< world-space canvases drawn (those in view)
     int particles = 0;     ///< particles drawn
+    int shadows = 0;       ///< blob shadows drawn (all with one call)
 };
 
 /// The engine's renderer: keeps the enabled renderers, builds the frame's draw list (no GPU needed,
@@ -129,8 +131,8 @@ public:
     /// Destroys the GPU objects (call while the context is still current).
     void DetachGpu();
     bool HasGpu() const { return gpu != nullptr; }
-    /// Draws the world, then the particles, then the world-space canvases, then the screen canvas
-    /// into the current framebuffer of `width` x `height` pixels.
+    /// Draws the world, then the blob shadows, then the particles, then the world-space canvases,
+    /// then the screen canvas into the current framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
     /// The pixels of the last frame drawn, RGBA rows from the top. Empty without a GPU.
     bool ReadPixels(int& width, int& height, std::vector<unsigned char>& rgba);
@@ -150,6 +152,12 @@ public:
     const RenderStats& Stats() const { return stats; }
     /// The particles of the last frame drawn, as batched for the GPU.
     const ParticleBatcher& Particles() const { return particleBatcher; }
+    /// The blob shadows and the surfaces they lie on; its instances are those of the last frame
+    /// drawn (none is gathered without a GPU).
+    ShadowBatcher& Shadows() { return shadowBatcher; }
+    const ShadowBatcher& Shadows() const { return shadowBatcher; }
+    /// The colour of every blob shadow; its alpha scales their opacity.
+    Color shadowColor{0.05f, 0.06f, 0.12f, 1};
 
 private:
     struct BatchKey {
@@ -191,6 +199,9 @@ private:
     /// The particles of every effect over the opaque world, one instanced call per look.
     void DrawParticles(const ViewSetup& view, int width, int height);
     ParticleBatcher particleBatcher;
+    /// The blob shadows on the ground over the opaque world, one instanced call.
+    void DrawShadows(const DrawList& drawn, int width, int height);
+    ShadowBatcher shadowBatcher;
     HookHandle renderHook;
     HookHandle visibilityHook;
     int lastWidth = 0, lastHeight = 0;

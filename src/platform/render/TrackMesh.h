@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/render/Mesh.h"
 
 namespace Platform {
 
@@ -14,6 +17,8 @@ class MeshRenderer;
 /// walls `thickness` deep, sampled every `step` world units. The strip follows the spline's
 /// shape as it is when the component starts and again whenever the spline's length or point count
 /// changes. Without a spline (or a renderer) it logs one warning and draws nothing.
+///
+/// While enabled it is one of the surfaces blob shadows lie on (see BlobShadow).
 class TrackMesh : public Behaviour {
     GRAVIK_OBJECT(TrackMesh, Behaviour)
 
@@ -27,8 +32,20 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~TrackMesh() override;
     /// Builds the strip now from the spline's current shape.
     void Rebuild();
+
+    /// Where the strip's top lies under `local` (a point in this object's space, looked at from
+    /// above): `point` on the surface and its unit `normal`, both in this object's space. True
+    /// when the point is over the strip (within half the width of the centre line, not past
+    /// either end); false, leaving the outputs alone, otherwise or before the strip is built.
+    /// `sample` carries the nearest sample from one call to the next (any value, -1 at first): a
+    /// point that moved a little is found by a few steps from it, one that jumped by a coarse
+    /// search of the whole strip.
+    bool SurfaceUnder(const Vec3& local, int& sample, Vec3& point, Vec3& normal) const;
 
     template <class V> void Reflect(V& v) {
         Behaviour::Reflect(v);
@@ -39,6 +56,13 @@ public:
     }
 
 private:
+    friend class ShadowBatcher;
+    int shadowIndex = -1; ///< slot in the shadow batcher's surfaces while enabled
+    /// The centre line and across-direction the strip was last built from, in this object's space.
+    std::vector<Mesh::StripSample> surface;
+    float surfaceHalfWidth = 0;
+    /// The squared distance across the ground (x and z) from sample `i` to `local`.
+    float GroundDistance2(int i, const Vec3& local) const;
     float builtLength = -1;
     int builtPoints = -1;
     bool warned = false;
