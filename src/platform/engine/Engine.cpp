@@ -92,6 +92,7 @@ void Engine::RegisterComponent(Component& c) {
     if (type.hooks.fixedUpdate) fixedList.pending.push_back(tick);
     if (type.hooks.update) updateList.pending.push_back(tick);
     if (type.hooks.lateUpdate) lateList.pending.push_back(tick);
+    if (type.hooks.visibility) ++visibilityListenersEpoch;
 }
 
 void Engine::QueueStart(Component& c) {
@@ -348,6 +349,7 @@ void Engine::DestroyComponent(Component& c) {
         std::find_if(go.components.begin(), go.components.end(), [&](auto& p) { return p.get() == &c; });
     if (it != go.components.end()) {
         fixedList.holes = updateList.holes = lateList.holes = true;
+        if (c.GetType().hooks.visibility) ++visibilityListenersEpoch;
         go.components.erase(it);
     }
 }

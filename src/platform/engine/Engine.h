@@ -220,6 +220,10 @@ public:
     void DestroyNow(Object& o);
     GameObject& NewObject(std::string name);
     bool InWalk() const { return walkDepth > 0; }
+    /// Changes whenever a component told of visibility (OnBecameVisible/OnBecameInvisible) is added
+    /// to or removed from an object: the render system then works out again which renderers it
+    /// must cull in a run nobody watches.
+    std::uint64_t VisibilityListenersEpoch() const { return visibilityListenersEpoch; }
 
 private:
     struct Tick {
@@ -287,6 +291,7 @@ private:
     HookId nextHook = 1;
     std::uint64_t nextSerial = 1;
     int walkDepth = 0;
+    std::uint64_t visibilityListenersEpoch = 0;
     bool quitRequested = false;
     std::string runFailure;
     bool quitNotified = false;

@@ -26,6 +26,12 @@ Vec4 ToVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+bool ToldOfVisibility(const GameObject& go) {
+    for (const auto& c : go.Components())
+        if (c->GetType().hooks.visibility) return true;
+    return false;
+}
+
 const Material& DefaultMaterial() {
     static const Material* material = new Material();
     return *material;
@@ -33,7 +39,8 @@ const Material& DefaultMaterial() {
 
 } // namespace
 
-RenderSystem::RenderSystem(Engine& e) : engine(e), renderers(&Renderer::drawIndex) {
+RenderSystem::RenderSystem(Engine& e)
+    : engine(e), renderers(&Renderer::drawIndex), watched(&Renderer::watchIndex) {
     // Without a GPU the world is not drawn, but what the camera sees is still told, so that a run
     // behaves the same with and without a window.
     visibilityHook = engine.AddHook(EngineStage::Render, HookOrder::Visibility, [this] {
@@ -46,17 +53,22 @@ RenderSystem::RenderSystem(Engine& e) : engine(e), renderers(&Renderer::drawInde
 
 RenderSystem::~RenderSystem() {
     renderers.DetachAll();
+    watched.DetachAll();
     renderHook.Reset();
     visibilityHook.Reset();
 }
 
 void RenderSystem::Add(Renderer& renderer) {
     renderers.Add(renderer);
+    // Pools switch renderers on and off all the time: only a told one joins the watched list (an
+    // outdated list is made again whole before the next culling).
+    if (watchedValid && ToldOfVisibility(renderer.GetGameObject())) watched.Add(renderer);
 }
 
 void RenderSystem::Remove(Renderer& renderer) {
     if (!renderers.Holds(renderer)) return;
     renderers.Remove(renderer);
+    watched.Remove(renderer);
     // A renderer switched off while seen is no longer seen: told at the next visibility pass.
     if (renderer.visible) leftWhileVisible.push_back(renderer.Id());
     renderer.visible = false;
@@ -158,6 +170,7 @@ const DrawList& RenderSystem::BuildDrawList(const ViewSetup& view, bool notifyVi
             if (notifyVisibility && sighted != r.visible)
                 (sighted ? becameVisible : becameInvisible).push_back(r.Id());
             r.visible = sighted;
+            watchedValid = false;
         }
         if (!seen) continue;
         const Material* material = r.DisplayedMaterial(0);
@@ -224,29 +237,52 @@ void RenderSystem::NotifyVisibility() {
     notify(becameInvisible, false);
 }
 
-namespace {
-bool ToldOfVisibility(const GameObject& go) {
-    for (const auto& c : go.Components())
-        if (c->GetType().hooks.visibility) return true;
-    return false;
-}
-} // namespace
-
 void RenderSystem::UpdateVisibility(const ViewSetup& view) {
     becameVisible.clear();
     becameInvisible.clear();
     lastViewValid = view.valid;
     Frustum frustum(view.sightProjection * view.view);
     // Headless with nobody watching, only what a component is told of can change what happens.
-    const bool onlyTold = !gpu && engine.Config().outcomeOnly;
-    for (Renderer* r : renderers.Items()) {
-        if (onlyTold && !r->visible && !ToldOfVisibility(r->GetGameObject())) continue;
-        bool seen = view.valid && view.cullingMask.Contains(r->GetGameObject().Layer()) &&
-                    r->SeenBy(frustum, r->CurrentMesh());
-        if (seen != r->visible) (seen ? becameVisible : becameInvisible).push_back(r->Id());
-        r->visible = seen;
+    if (!gpu && engine.Config().outcomeOnly) {
+        CullWatched(view, frustum);
+    } else {
+        watchedValid = false;
+        for (Renderer* r : renderers.Items()) {
+            bool seen = view.valid && view.cullingMask.Contains(r->GetGameObject().Layer()) &&
+                        r->SeenBy(frustum, r->CurrentMesh());
+            if (seen != r->visible) (seen ? becameVisible : becameInvisible).push_back(r->Id());
+            r->visible = seen;
+        }
     }
     NotifyVisibility();
+}
+
+void RenderSystem::CullWatched(const ViewSetup& view, const Frustum& frustum) {
+    // Culled: every renderer told of visibility, and one still seen from before until it is not.
+    if (!watchedValid || watchedEpoch != engine.VisibilityListenersEpoch()) {
+        watched.DetachAll();
+        for (Renderer* r : renderers.Items())
+            if (r->visible || ToldOfVisibility(r->GetGameObject())) watched.Add(*r);
+        watchedEpoch = engine.VisibilityListenersEpoch();
+        watchedValid = true;
+    }
+    changes.clear();
+    for (Renderer* r : watched.Items()) {
+        bool seen = view.valid && view.cullingMask.Contains(r->GetGameObject().Layer()) &&
+                    r->SeenBy(frustum, r->CurrentMesh());
+        if (seen != r->visible) changes.push_back({r->drawIndex, seen, r->Id()});
+        r->visible = seen;
+    }
+    // Told in the order of the whole list, as when every renderer is culled.
+    std::sort(changes.begin(), changes.end(),
+              [](const Change& a, const Change& b) { return a.slot < b.slot; });
+    for (const Change& change : changes) {
+        (change.seen ? becameVisible : becameInvisible).push_back(change.id);
+        // Left unseen and told of nothing: no longer culled (it stays unseen).
+        if (change.seen) continue;
+        Renderer* r = renderers.Items()[static_cast<std::size_t>(change.slot)];
+        if (!ToldOfVisibility(r->GetGameObject())) watched.Remove(*r);
+    }
 }
 
 bool RenderSystem::AttachGpu() {

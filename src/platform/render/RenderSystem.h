@@ -16,6 +16,7 @@
 namespace Platform {
 
 class Renderer;
+struct Frustum;
 class Light;
 class GlesRenderer;
 class GlesEffects;
@@ -178,6 +179,19 @@ private:
     std::vector<Pending> pending;
     std::vector<int> fill;
     std::vector<ObjectId> becameVisible, becameInvisible, leftWhileVisible;
+    // Headless with nobody watching: the renderers whose visibility can change what happens (their
+    // object has a component told of it) and those still seen from before, in no order; made
+    // again when components told of visibility came or went (the engine's epoch moved).
+    BackIndexedList<Renderer> watched;
+    std::uint64_t watchedEpoch = 0;
+    bool watchedValid = false;
+    struct Change {
+        int slot; ///< the renderer's place in `renderers`: changes are told in that order
+        bool seen;
+        ObjectId id;
+    };
+    std::vector<Change> changes;
+    void CullWatched(const ViewSetup& view, const Frustum& frustum);
     ObjectId cameraObject;
     RenderStats stats;
     std::unique_ptr<GlesRenderer> gpu;

@@ -58,7 +58,8 @@ protected:
 private:
     friend class RenderSystem;
     std::vector<std::unique_ptr<Material>> instances;
-    int drawIndex = -1; ///< slot in the render system's list while registered
+    int drawIndex = -1;  ///< slot in the render system's list while registered
+    int watchIndex = -1; ///< slot in the render system's list of renderers it culls headless
     bool visible = false;
     /// The mesh's bounding sphere in world space as last culled, and what it was made from.
     struct WorldBounds {

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -254,6 +257,96 @@ TEST_F(DrawListTest, ARunNobodyWatchesTellsOnlyTheComponentsThatListen) {
     told.GetTransform().SetPosition({0, 0, 0});
     Step();
     EXPECT_EQ(watcher.seen, 2);
+}
+
+// Writes each visibility change of its object to one shared log, as "name+" or "name-".
+class LoggingWatcher : public Component {
+    GRAVIK_OBJECT(LoggingWatcher, Component)
+
+public:
+    static inline std::vector<std::string>* log = nullptr;
+    void OnBecameVisible() override { log->push_back(GetGameObject().Name() + "+"); }
+    void OnBecameInvisible() override { log->push_back(GetGameObject().Name() + "-"); }
+};
+GRAVIK_REGISTER(LoggingWatcher, "Testing.LoggingWatcher")
+
+// A run nobody watches culls only the renderers whose object listens, yet tells the same
+// components the same changes in the same order as a run that culls every renderer, while
+// listeners come and go, renderers are switched off and on (which reorders the renderer list) and
+// several changes fall in one frame.
+TEST_F(DrawListTest, ARunNobodyWatchesTellsWhatACullingOfEveryRendererTells) {
+    auto play = [this](bool outcomeOnly) {
+        std::vector<std::string> log;
+        LoggingWatcher::log = &log;
+        RestartEngine({}, outcomeOnly);
+        GameObject& cam = Make("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 0, -10});
+        // First in the renderer list and never listened to.
+        MeshRenderer& plain = Add(PrimitiveType::Box, {0, 1, 0});
+        std::vector<MeshRenderer*> shapes;
+        for (int i = 0; i < 6; ++i) {
+            // Out of view to begin with, beside each other once moved in.
+            MeshRenderer& r = Add(PrimitiveType::Box, {static_cast<float>(i) - 2.5f, 0, -50});
+            r.GetGameObject().SetName(std::string(1, static_cast<char>('a' + i)));
+            shapes.push_back(&r);
+        }
+        auto in = [&](int i) { shapes[i]->GetTransform().SetPosition({static_cast<float>(i) - 2.5f, 0, 0}); };
+        auto out = [&](int i) {
+            shapes[i]->GetTransform().SetPosition({static_cast<float>(i) - 2.5f, 0, -50});
+        };
+        for (int i : {0, 2, 4}) shapes[i]->GetGameObject().AddComponent<LoggingWatcher>();
+        Step();
+        for (int i = 0; i < 6; ++i) in(i);
+        Step();
+        log.push_back("|");
+        // Listeners added to unseen renderers that then come in, one alone and two in one frame.
+        // (One added to a renderer already in view hears it come into view only in a run nobody
+        // watches: there it was not culled before.)
+        out(1);
+        out(3);
+        out(5);
+        Step();
+        shapes[5]->GetGameObject().AddComponent<LoggingWatcher>();
+        in(5);
+        Step();
+        shapes[3]->GetGameObject().AddComponent<LoggingWatcher>();
+        shapes[1]->GetGameObject().AddComponent<LoggingWatcher>();
+        in(3);
+        in(1);
+        Step();
+        log.push_back("|");
+        // Switching renderers off and on moves others in the list; then all leave and come back at once.
+        plain.SetEnabled(false);
+        shapes[0]->SetEnabled(false);
+        shapes[2]->SetEnabled(false);
+        Step();
+        shapes[2]->SetEnabled(true);
+        shapes[0]->SetEnabled(true);
+        Step();
+        log.push_back("|");
+        for (int i = 0; i < 6; ++i) out(i);
+        Step();
+        for (int i = 5; i >= 0; --i) in(i);
+        Step();
+        log.push_back("|");
+        // A listener removed while its renderer is seen, then one added back to it once out of view.
+        Destroy(shapes[4]->GetGameObject().GetComponent<LoggingWatcher>());
+        Step();
+        out(4);
+        Step();
+        shapes[4]->GetGameObject().AddComponent<LoggingWatcher>();
+        in(4);
+        out(0);
+        Step();
+        LoggingWatcher::log = nullptr;
+        return log;
+    };
+    const std::vector<std::string> everything = play(false);
+    EXPECT_EQ(play(true), everything);
+    // The run told something at each stage (the comparison above is not of two empty logs).
+    EXPECT_EQ(std::count(everything.begin(), everything.end(), "|"), 4);
+    EXPECT_GT(everything.size(), 20u);
 }
 
 // Each renderer keeps its world bounding sphere between frames: whatever moves, scales or reshapes
