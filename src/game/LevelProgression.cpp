@@ -1,5 +1,7 @@
 #include "game/LevelProgression.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/Serialization.h"
 
@@ -18,13 +20,23 @@ std::int64_t FloorMod(std::int64_t value, std::int64_t n) {
 } // namespace
 
 LevelData* LevelProgression::GetLevel(std::int32_t index) const {
-    if (auto it = cachedLevels.find(index); it != cachedLevels.end()) {
-        cachedLevel = it->second;
-        return it->second.Get();
+    auto at = std::lower_bound(cachedLevels.begin(), cachedLevels.end(), index,
+                               [](const std::pair<std::int32_t, std::uint32_t>& entry, std::int32_t number) {
+                                   return entry.first < number;
+                               });
+    if (at != cachedLevels.end() && at->first == index) {
+        cachedLevel = cachedChoices[at->second];
+        return cachedLevel.Get();
     }
     bool cacheable = false;
     LevelData* chosen = Choose(index, cacheable);
-    if (cacheable) cachedLevels[index] = chosen;
+    if (cacheable) {
+        const Platform::Ref<LevelData> ref(chosen);
+        auto choice = std::find_if(cachedChoices.begin(), cachedChoices.end(),
+                                   [&](const Platform::Ref<LevelData>& c) { return c.Id() == ref.Id(); });
+        if (choice == cachedChoices.end()) choice = cachedChoices.insert(choice, ref);
+        cachedLevels.insert(at, {index, static_cast<std::uint32_t>(choice - cachedChoices.begin())});
+    }
     cachedLevel = chosen;
     return chosen;
 }
@@ -61,6 +73,7 @@ LevelData* LevelProgression::Choose(std::int32_t index, bool& cacheable) const {
 
 void LevelProgression::ClearCache() const {
     cachedLevels.clear();
+    cachedChoices.clear();
     cachedLevel.Reset();
 }
 

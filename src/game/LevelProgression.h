@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/LevelData.h"
@@ -86,7 +86,10 @@ private:
     std::int32_t seed = 0;
     std::vector<Loop> loops;
     // Run-time memo of the choices: never written to the file, and no change to the level data.
-    mutable std::unordered_map<std::int32_t, Platform::Ref<LevelData>> cachedLevels;
+    // A session can ask for tens of thousands of numbers, so each keeps 8 bytes: its number and
+    // the position of its level among the few distinct levels chosen so far, sorted by number.
+    mutable std::vector<std::pair<std::int32_t, std::uint32_t>> cachedLevels;
+    mutable std::vector<Platform::Ref<LevelData>> cachedChoices;
     mutable Platform::Ref<LevelData> cachedLevel;
 };
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <map>
-#include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -19,19 +23,26 @@ class Analytics {
 public:
     class StepEvent;
 
-    /// One level number's events, cached for the session.
+    /// One level number's events, cached for the session. Kept small, since a session keeps one
+    /// per level number it played: the keys are made from the numbers when an event is sent, and
+    /// the id key is shared by every level with the same analytics id.
     class LevelEvent {
     public:
-        LevelEvent(int levelNumber, const std::string& analyticsId);
+        /// `idKey` is the interned "LvlId_" key, or null when the level has no analytics id.
+        LevelEvent(int levelNumber, const std::string* idKey) : id(idKey), number(levelNumber) {}
         LevelEvent(const LevelEvent&) = delete;
         LevelEvent& operator=(const LevelEvent&) = delete;
-        ~LevelEvent();
 
-        const std::string& Index() const { return index; }
-        const std::string& Id() const { return id; }
-        bool HasId() const { return hasId; }
-        const std::string& World() const { return world; }
-        const std::string& IndexAndWorld() const { return indexAndWorld; }
+        int Number() const { return number; }
+        /// "Level_0007".
+        std::string Index() const { return NumberKey("Level_", number); }
+        /// "LvlId_" + the analytics id, or empty without one.
+        const std::string& Id() const;
+        bool HasId() const { return id != nullptr; }
+        /// "World_0002", or empty before SetWorld.
+        std::string World() const;
+        /// The key of the value events: Index(), then Index() + ":" + World() after SetWorld.
+        std::string IndexAndWorld() const;
         bool HasWorld() const { return hasWorld; }
         float SessionPlaytimeStart() const { return sessionPlaytimeStart; }
 
@@ -64,27 +75,23 @@ public:
         void IncrementalOfflineReward(int value);
 
     private:
-        friend class StepEvent;
-        std::string index;
-        std::string id;
-        bool hasId = false;
-        std::string world;
-        std::string indexAndWorld;
-        bool hasWorld = false;
-        std::map<int, std::unique_ptr<StepEvent>> stepEvents;
-        StepEvent* bStepEvent = nullptr;
+        const std::string* id; ///< owned by the cache's table of id keys
+        std::int32_t number;
+        std::int32_t world = 0;
         float sessionPlaytimeStart = 0;
+        bool hasWorld = false;
     };
 
-    /// One step of a level, cached in its level event.
+    /// One step of a level, cached with its level event.
     class StepEvent {
     public:
-        StepEvent(LevelEvent& owner, int stepNumber);
+        StepEvent(LevelEvent& owner, int stepNumber) : levelEvent(&owner), number(stepNumber) {}
         StepEvent(const StepEvent&) = delete;
         StepEvent& operator=(const StepEvent&) = delete;
 
         LevelEvent& GetLevelEvent() const { return *levelEvent; }
-        const std::string& Index() const { return index; }
+        /// "Part_0002".
+        std::string Index() const { return NumberKey("Part_", number); }
         float SessionPlaytimeStart() const { return sessionPlaytimeStart; }
 
         void CustomEvent(const std::string& eventName);
@@ -99,7 +106,7 @@ public:
 
     private:
         LevelEvent* levelEvent;
-        std::string index;
+        std::int32_t number;
         float sessionPlaytimeStart = 0;
     };
 
@@ -115,12 +122,30 @@ public:
     static float SessionPlaytime();
 };
 
-/// The per-engine cache of level events behind Analytics.
+/// The per-engine cache of level events behind Analytics: one event per level number played,
+/// never cleared. The events sit back to back in the order they were made (an event never moves,
+/// so a reference to it holds for the cache's life) with an index sorted by level number beside
+/// them: about 30 bytes a level number, so a session of tens of thousands of levels keeps well
+/// under a megabyte. The id keys are kept once each however many levels share them.
 class AnalyticsCache final : public Platform::EngineSubsystem {
 public:
     explicit AnalyticsCache(Platform::Engine&) {}
-    std::map<int, std::unique_ptr<Analytics::LevelEvent>> levelEvents;
+
+    /// The event of `number`, made with the id key of `analyticsId` when there is none yet.
+    Analytics::LevelEvent& Level(int number, const std::string& analyticsId);
+    /// The step `number` of `level`, made on first request.
+    Analytics::StepEvent& Step(Analytics::LevelEvent& level, int number);
+    std::size_t LevelCount() const { return levelEvents.size(); }
+
+    /// The event most recently returned by Level, the step most recently returned by Step.
     Analytics::LevelEvent* bLevelEvent = nullptr;
+    Analytics::StepEvent* bStepEvent = nullptr;
+
+private:
+    std::deque<Analytics::LevelEvent> levelEvents;
+    std::vector<std::uint32_t> byNumber; ///< positions in levelEvents, by ascending level number
+    std::unordered_set<std::string> idKeys;
+    std::map<std::pair<int, int>, Analytics::StepEvent> stepEvents; ///< by (level, step) number
 };
 
 } // namespace BrelkTools::PlimoManager

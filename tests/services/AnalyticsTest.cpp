@@ -1,6 +1,8 @@
 #include "services/Analytics.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,59 @@ TEST_F(AnalyticsTest, TheFirstIdOfALevelWins) {
     EXPECT_EQ(b.Id(), "LvlId_a");
     EXPECT_TRUE(b.HasId());
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(AnalyticsTest, AReplayedLevelNumberKeepsItsIdAndItsStartUntilTheNextStart) {
+    NimbKit::AutoCreatedServices::Ensure<AnalyticsTime>();
+    Step(30);
+    Analytics::LevelEvent& first = Analytics::GetLevel(7, "first");
+    first.ProgressionStart();
+    const float start = first.SessionPlaytimeStart();
+    EXPECT_EQ(start, Analytics::SessionPlaytime());
+    EXPECT_GT(start, 0.4f);
+    Step(60);
+    first.ProgressionFailed();
+    // Thousands of other level numbers later (the cache grows past any first allocation), the
+    // same number gives back the same event, with the first id and the first start.
+    for (int number = 10000; number > 7; --number) Analytics::GetLevel(number, "other");
+    for (int number = -3000; number < 7; ++number) Analytics::GetLevel(number, "");
+    Analytics::LevelEvent& again = Analytics::GetLevel(7, "second");
+    EXPECT_EQ(&again, &first);
+    EXPECT_EQ(again.Id(), "LvlId_first");
+    EXPECT_EQ(again.SessionPlaytimeStart(), start);
+    Clear();
+    Step(60);
+    again.ProgressionComplete(); // timed from the first start: 2 s
+    again.ProgressionStart();
+    EXPECT_NEAR(again.SessionPlaytimeStart(), start + 2.0f, 1e-3);
+    again.ProgressionComplete();
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 8u);
+    EXPECT_EQ(sent[0], "progression Complete Level_0007");
+    EXPECT_EQ(sent[1], "progression Complete LvlId_first");
+    EXPECT_NEAR(sink->Records()[2].data["value"].get<double>(), 2.0, 1e-3) << sent[2];
+    EXPECT_EQ(sent[4], "progression Start LvlId_first");
+    EXPECT_NEAR(sink->Records()[7].data["value"].get<double>(), 0.0, 1e-6) << sent[7];
+}
+
+TEST_F(AnalyticsTest, EveryLevelNumberKeepsItsOwnEventInAnyOrder) {
+    const std::vector<int> numbers = {
+        5, -1, std::numeric_limits<int>::max(), 0, 12345, std::numeric_limits<int>::min(), 4, 6, 3};
+    std::vector<Analytics::LevelEvent*> events;
+    for (int number : numbers)
+        events.push_back(&Analytics::GetLevel(number, number % 2 ? "odd" : std::to_string(number)));
+    Analytics::GetLevel(6, "").SetWorld(2);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const int number = numbers[i];
+        Analytics::LevelEvent& event = Analytics::GetLevel(number, "late");
+        EXPECT_EQ(&event, events[i]) << number;
+        EXPECT_EQ(event.Index(), Analytics::NumberKey("Level_", number));
+        EXPECT_EQ(event.Id(), number % 2 ? "LvlId_odd" : "LvlId_" + std::to_string(number)) << number;
+        EXPECT_EQ(event.HasWorld(), number == 6) << number;
+    }
+    EXPECT_EQ(Analytics::GetLevel(6, "").IndexAndWorld(), "Level_0006:World_0002");
+    EXPECT_EQ(Analytics::GetLevel(4, "").IndexAndWorld(), "Level_0004");
+    EXPECT_EQ(Analytics::GetLevel(4, "").World(), "");
 }
 
 TEST_F(AnalyticsTest, AWonLevelSendsStartCompleteAndTime) {
