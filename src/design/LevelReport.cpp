@@ -89,9 +89,9 @@ void LevelReport::Add(LevelReportEntry entry) {
     s.alliesRescued = entry.alliesRescued;
     s.trackLength = entry.trackLength;
     s.playerSeed = entry.playerSeed;
-    s.name = Intern(entry.name);
+    s.name = Intern(entry.name) & 0x7FFFFFFFu; // a report names a few dozen levels
     s.player = Intern(entry.player);
-    s.won = entry.won;
+    s.won = entry.won ? 1 : 0;
     Spool(entry.crowdOverDistance, s);
     stored.push_back(s);
 }
@@ -103,7 +103,7 @@ std::vector<LevelReportEntry> LevelReport::Levels() const {
         LevelReportEntry& e = out.emplace_back();
         e.number = s.number;
         e.name = names[s.name];
-        e.won = s.won;
+        e.won = s.won != 0;
         e.seconds = s.seconds;
         e.crowd = s.crowd;
         e.killedPercent = s.killedPercent;

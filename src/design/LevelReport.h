@@ -94,8 +94,8 @@ private:
     void OnEndStart();
     void Sample(bool force);
 
-    // A played level as the report keeps it: names are indices into `names`, the curve a span of
-    // the spool.
+    // A played level as the report keeps it (48 bytes): names are indices into `names`, the
+    // curve a span of the spool.
     struct Stored {
         int number = 0;
         float seconds = 0;
@@ -104,11 +104,13 @@ private:
         int alliesRescued = 0;
         float trackLength = 0;
         std::uint32_t playerSeed = 1;
-        std::uint32_t name = 0, player = 0;
+        std::uint32_t name : 31 = 0;
+        std::uint32_t won : 1 = 0;
+        std::uint32_t player = 0;
         std::uint32_t points = 0;
         std::uint64_t curveAt = 0; ///< first point in the spool
-        bool won = false;
     };
+    static_assert(sizeof(Stored) <= 48, "a report keeps 48 bytes a level");
     std::uint32_t Intern(const std::string& text);
     void Spool(const std::vector<Platform::Vec2>& curve, Stored& into);
 
