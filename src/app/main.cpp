@@ -485,9 +485,16 @@ int main(int argc, char** argv) {
                 auto* r = static_cast<BrowserRun*>(running);
                 if (r->engine->QuitRequested() || r->engine->RunFailed() ||
                     !r->backend->PollEvents(*r->engine)) {
+                    const bool left = r->engine->QuitRequested() && !r->engine->RunFailed();
                     emscripten_cancel_main_loop();
                     r->engine->NotifyQuit();
                     r->backend->Stop(*r->engine);
+                    // A page cannot close its own tab: it says the game was left and offers it
+                    // again, rather than a dead canvas.
+                    if (left)
+                        EM_ASM({
+                            if (Module["gravikLeft"]) Module["gravikLeft"]();
+                        });
                     return;
                 }
                 r->engine->Frame(r->backend->FrameDelta());

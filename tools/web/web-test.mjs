@@ -19,6 +19,9 @@
 // 8. offline: the service worker holds the build; without a network the page reloads and the
 //    built-in player wins Level01 at a fixed 10 frames a second of game time (?fps=10), with the
 //    same result as at the browser's own frame rate.
+// 9. leaving: a phone's back (the page's history) pauses the game on its page, the back key again
+//    (Escape) leaves it; the page says so instead of showing a dead canvas, and a tap starts the
+//    game again at the saved level.
 // Everywhere: nothing thrown, no error on the console, no failed request.
 // Prints the figures. Exit code 0 when every check passes.
 import fs from "node:fs";
@@ -324,6 +327,39 @@ async function storageTest(page, url, origin) {
   return result;
 }
 
+async function pressKey(page, key, code) {
+  for (const type of ["keyDown", "keyUp"])
+    await page.call("Input.dispatchKeyEvent", { type, key, code: key, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
+}
+
+async function leaveTest(page, url) {
+  // The player's own game (no built-in player, whose touches would lift the pause), at the level
+  // the last test saved.
+  let before = page.console.length;
+  await page.call("Page.navigate", { url });
+  const play = await tapToPlay(page, before);
+  const saved = play ? play.text.match(/\((Level\d+)\)/)[1] : "none";
+  check(play !== null, `the player plays the saved level (${saved})`);
+  before = page.console.length;
+  const address = await page.evaluate("location.href");
+  // A phone's back goes back in the page's history.
+  await page.evaluate("history.back()");
+  const paused = await page.waitFor(/Paused: tap to go on, back again to leave/, 10, before);
+  check(paused !== null && (await page.evaluate("location.href")) === address,
+    "a phone's back (the page's history) pauses the game and stays on its page");
+  await sleep(300);
+  await pressKey(page, "Escape", 27);
+  const left = await page.waitFor(/\[Web\] the player left the game/, 10, before);
+  check(left !== null, "the back key again (Escape) leaves the game");
+  const shown = await page.evaluate("getComputedStyle(document.getElementById('left')).display");
+  check(shown === "block", "left, the page says so and offers the game again instead of a dead canvas (build/web-test/left.png)");
+  await page.screenshot(path.join(outDir, "left.png"));
+  const again = page.console.length;
+  await page.tap(phone.width / 2, phone.height / 2);
+  const level = await page.waitFor(new RegExp(`Level phase Intro \\(${saved}\\)`), 60, again);
+  check(level !== null, `a tap starts the game again at the saved level (${saved})`);
+}
+
 async function offlineTest(page, url, origin, reference) {
   // The service worker has the whole build by now.
   const ready = await page.evaluate(`navigator.serviceWorker.ready.then(function () {
@@ -378,6 +414,7 @@ try {
   page = await timed("two tabs", () => twoTabsTest(browser, page, url));
   const reference = await timed("storage", () => storageTest(page, url, origin));
   await timed("offline", () => offlineTest(page, url, origin, reference));
+  await timed("leave", () => leaveTest(page, url));
   // One tab plays at a time: the measuring pages come after this one.
   await page.close();
   if (!process.env.WEB_TEST_NO_SCALE) await timed("render scale", () => scaleTest(browser, url));
