@@ -6,6 +6,7 @@
 #include "platform/engine/Serialization.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweens.h"
+#include "run/crowd/BubbleLayout.h"
 
 namespace Utils {
 
@@ -91,6 +92,21 @@ void Bubble::PopTextAnimation(float duration) {
     popTextTween = Platform::Tweens::Scale(t->GetTransform(), 1.0f, duration)
                        .From(Platform::Vec3(popTextStartScale))
                        .SetEase(Platform::Ease::OutBack);
+}
+
+void Bubble::OnEnable() {
+    Platform::Engine::Current().Get<BubbleLayout>().Add(*this);
+}
+
+void Bubble::OnDisable() {
+    if (Platform::Engine* e = Platform::Engine::CurrentOrNull())
+        if (auto* layout = e->TryGet<BubbleLayout>()) layout->Remove(*this);
+}
+
+Bubble::~Bubble() {
+    if (layoutIndex < 0) return;
+    if (Platform::Engine* e = Platform::Engine::CurrentOrNull())
+        if (auto* layout = e->TryGet<BubbleLayout>()) layout->Remove(*this);
 }
 
 void Bubble::OnDestroy() {

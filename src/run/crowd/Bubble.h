@@ -15,7 +15,8 @@ namespace Utils {
 
 /// A speech bubble over a character (an ally calling for help): a canvas group that pops in and
 /// out, a text and the rectangles of its body, recoloured together. The bubble's object is
-/// active while it is displayed or hiding, inactive once hidden.
+/// active while it is displayed or hiding, inactive once hidden. While active, a bubble on a
+/// world panel is kept clear of its neighbours' by the BubbleLayout.
 class Bubble : public Platform::Behaviour {
     GRAVIK_OBJECT(Bubble, Platform::Behaviour)
 
@@ -48,7 +49,10 @@ public:
     /// Applies `bubbleColor` to the rectangles (after editing it).
     void OnValueChangedBubbleColor() { SetColor(bubbleColor); }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    ~Bubble() override;
 
     template <class V> void Reflect(V& v) {
         Platform::Behaviour::Reflect(v);
@@ -60,6 +64,15 @@ public:
     }
 
 private:
+    friend class BubbleLayout;
+    // The layout's bookkeeping (see BubbleLayout): the slot in its order while registered, where
+    // the bubble rests over its character, whether it is lifted above a neighbour or left out.
+    int layoutIndex = -1;
+    Platform::Vec3 restPosition{0};
+    bool lifted = false;
+    bool crowded = false;
+    bool laidOut = false;
+    double crowdedSince = 0;
     /// Alpha and scale of the canvas group (the bubble's own transform without one).
     void Apply(float alpha, float scale);
     Platform::Transform& ScaleTarget() const;
