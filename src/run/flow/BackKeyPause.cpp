@@ -45,6 +45,12 @@ void BackKeyPause::Leave() {
 
 void BackKeyPause::Update() {
     const Platform::InputSystem& input = Platform::Engine::Current().Get<Platform::InputSystem>();
+    // Paused under a full-screen ad (the game went to the background meanwhile), the time the ad
+    // gives back when it closes is the pause's to give back: the game stays still until the tap.
+    if (paused && Platform::Time::TimeScale() != 0) {
+        timeScaleBefore = Platform::Time::TimeScale();
+        Platform::Time::SetTimeScale(0);
+    }
     // A full-screen ad takes every input, the back key included.
     if (input.HeldByOverlay()) return;
     const int presses = input.BackKeyPresses();

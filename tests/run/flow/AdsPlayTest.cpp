@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Backend.h"
+#include "platform/engine/Time.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/sdk/SdkServices.h"
@@ -292,6 +294,53 @@ TEST_F(AdsPlayTest, NothingIsHeardUnderTheAdAndTheSoundComesBackWhenItCloses) {
     Step();
     ASSERT_EQ(Ad(), nullptr);
     EXPECT_EQ(audio->AppliedVolume(), 1.0f);
+}
+
+// The game goes to the background while an ad is up (another app, the screen off, a hidden
+// browser tab): back in front, the ad is still on top; once it is closed the game is on its pause
+// screen, standing still, and the tap that goes on lets the next level come and play.
+TEST_F(AdsPlayTest, LeftUnderAnAdTheGameComesBackToItsPauseAndATapGoesOn) {
+    DebugInterstitial* ad = ReachTheFirstAd();
+    ASSERT_NE(ad, nullptr);
+    auto* pause = GetEngine().FindObjectOfType<Gravik::Games::BackKeyPause>();
+    ASSERT_NE(pause, nullptr);
+    Platform::SdlBackend backend{true};
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = SDL_WINDOWEVENT_HIDDEN;
+    backend.HandleEvent(GetEngine(), window);
+    Step();
+    window.window.event = SDL_WINDOWEVENT_SHOWN;
+    backend.HandleEvent(GetEngine(), window);
+    Step(60 * 4);
+    EXPECT_TRUE(pause->Paused());
+    ASSERT_EQ(Ad(), ad);
+    EXPECT_EQ(CloseLabel(*ad), "CLOSE");
+    Tap(CloseButtonCentre(*ad));
+    Step();
+    ASSERT_EQ(Ad(), nullptr);
+    const float frozen = NimbTime::Current();
+    Step(60);
+    EXPECT_TRUE(pause->Paused()) << "the ad's close lifted the pause";
+    EXPECT_TRUE(pause->overlay.Get()->ActiveInHierarchy());
+    EXPECT_EQ(NimbTime::Current(), frozen) << "the game ran on behind its pause screen";
+    Tap({540, 700});
+    EXPECT_FALSE(pause->Paused());
+    EXPECT_EQ(Platform::Time::TimeScale(), 1.0f) << "going on left the game standing still";
+    LevelSceneDefault* next = nullptr;
+    for (int frame = 0; frame < 60 * 10; ++frame, Step()) {
+        next = LevelSceneDefault::Instance();
+        if (next && next->State() == LevelSceneBase::States::Intro) break;
+    }
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->State(), LevelSceneBase::States::Intro) << "no level after the ad";
+    Step(30);
+    Tap({540, 700});
+    Step(5);
+    EXPECT_EQ(next->State(), LevelSceneBase::States::Play);
+    const float playing = NimbTime::Current();
+    Step(60);
+    EXPECT_GT(NimbTime::Current(), playing);
 }
 
 // On a small phone the banner (50 dp: 69 screen pixels at 220 dpi) would cover the intro's "tap
