@@ -304,8 +304,14 @@ def fail():
     header, number = level_header((1, 1, 1, 1))
     title, _ = shadowed("Title", "FAILED", 170, (0, 200), (1060, 220), (1, 0.35, 0.3, 1))
     hint, _ = text("Hint", "your crowd was wiped out", 64, (0, 30), (1000, 100))
-    retry, _ = shadowed("Retry", "TRY AGAIN", 100, (0, -560), (1000, 150))
     offer = skip_offer()
+    # TRY AGAIN reads as a button, and is one: a tap answers the offer with no and plays the level
+    # again at once, as NO THANKS does.
+    retry_label, _ = shadowed("Retry", "TRY AGAIN", 100, (0, 0), (1000, 150))
+    retry_image = comp("Platform.Image", color=[1, 1, 1, 0])
+    yes_no_id = offer["components"][1]["id"]
+    retry_button = comp("Platform.Button", targetGraphic=retry_image["id"], onClick=calls((yes_no_id, "OnClickNo")))
+    retry = [obj("Retry Button", [rect(pos=(0, -560), size=(640, 170)), retry_image, retry_button], retry_label)]
     root, menu, _, _ = screen("Fail", "Menus.Fail", {}, header + title + [hint, offer] + retry,
                               panel=(0.25, 0.02, 0.04, 0.6))
     # Each showing makes the offer again (a "no" put it away).

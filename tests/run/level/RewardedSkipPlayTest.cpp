@@ -2,6 +2,7 @@
 // watched to its end skips the lost level, no video grants nothing and the same level comes back.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,26 @@ TEST_F(RewardedSkipPlayTest, SayingNoGoesOnAtOnceWithTheSameLevel) {
     ASSERT_NE(yesNo->noButtonCanvasGroup.Get(), nullptr);
     Tap(Centre(*yesNo->noButtonCanvasGroup));
     EXPECT_FALSE(offer->Pending());
+    EXPECT_TRUE(WaitForLevel("Level01"));
+    EXPECT_EQ(ProgressLevel(), 0);
+}
+
+// TRY AGAIN under the offer reads as a button and is one: a tap says no to the offer at once (no
+// waiting for its countdown) and the lost level comes back.
+TEST_F(RewardedSkipPlayTest, TappingTryAgainGoesOnAtOnceWithTheSameLevel) {
+    ASSERT_TRUE(LoseLevel01(R"({"fillRate": 1, "latency": 0, "autoClose": -1})"));
+    RewardedSkipLevel* offer = RewardedSkipLevel::Current();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->Pending());
+    std::vector<Platform::Button*> buttons;
+    GetEngine().FindObjectsOfType(buttons);
+    Platform::Button* retry = nullptr;
+    for (Platform::Button* b : buttons)
+        if (b->GetGameObject().Name() == "Retry Button") retry = b;
+    ASSERT_NE(retry, nullptr) << "no TRY AGAIN button on the fail screen";
+    Tap(Centre(*retry));
+    EXPECT_FALSE(offer->Pending()) << "the tap on TRY AGAIN left the offer open";
+    EXPECT_EQ(GetEngine().FindObjectOfType<DebugInterstitial>(), nullptr) << "it started a video";
     EXPECT_TRUE(WaitForLevel("Level01"));
     EXPECT_EQ(ProgressLevel(), 0);
 }
