@@ -19,6 +19,8 @@ namespace {
 
 std::uint32_t structureEpoch = 1;
 std::uint64_t layoutGeneration = 1;
+// The element the layout pass is laying out (it looks at its children itself when it moves).
+const RectTransform* walking = nullptr;
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -128,7 +130,21 @@ CanvasSystem::~CanvasSystem() {
 void CanvasSystem::MarkLayoutDirty() {
     ++layoutGeneration;
     if (Engine* e = Engine::CurrentOrNull())
+        if (auto* s = e->TryGet<CanvasSystem>()) {
+            s->layoutDirty = true;
+            s->fullLayout = true;
+        }
+}
+
+void CanvasSystem::NoteRectChanged(RectTransform& rect) {
+    ++layoutGeneration;
+    rect.MarkPending();
+    if (Engine* e = Engine::CurrentOrNull())
         if (auto* s = e->TryGet<CanvasSystem>()) s->layoutDirty = true;
+}
+
+bool CanvasSystem::Walking(const RectTransform& rect) {
+    return walking == &rect;
 }
 
 void CanvasSystem::NoteStructureChanged() {
@@ -146,6 +162,7 @@ std::uint64_t CanvasSystem::LayoutGeneration() {
 void CanvasSystem::Register(Canvas& canvas) {
     if (std::find(canvases.begin(), canvases.end(), &canvas) == canvases.end()) canvases.push_back(&canvas);
     layoutDirty = true;
+    fullLayout = true;
 }
 
 void CanvasSystem::Unregister(Canvas& canvas) {
@@ -196,17 +213,34 @@ const std::vector<Canvas*>& CanvasSystem::WorldCanvases() {
     return worldRoots;
 }
 
-void CanvasSystem::LayoutTree(RectTransform& rt) {
+void CanvasSystem::LayoutTree(RectTransform& rt, bool everything) {
+    const bool pending = rt.layoutPending;
+    const std::uint32_t before = rt.stamp;
+    walking = &rt;
     rt.EnsureLayout();
+    walking = nullptr;
+    rt.layoutPending = false;
+    // Below an element that did not change, whose rectangle stayed and under which nothing
+    // changed, every element is laid out already: walking them would change nothing.
+    if (!everything && !pending && rt.stamp == before) return;
     for (Transform* child : rt.GetTransform().Children())
-        if (auto* c = RectTransform::Of(child->GetGameObject())) LayoutTree(*c);
+        if (auto* c = RectTransform::Of(child->GetGameObject())) LayoutTree(*c, everything);
 }
 
 void CanvasSystem::LayoutAll() {
     layoutDirty = false;
+    fullLayout = false;
     SortCanvases();
-    for (std::size_t i = 0; i < roots.size(); ++i) LayoutTree(roots[i]->GetRectTransform());
-    for (Canvas* c : worldRoots) LayoutTree(c->GetRectTransform());
+    for (std::size_t i = 0; i < roots.size(); ++i) LayoutTree(roots[i]->GetRectTransform(), true);
+    for (Canvas* c : worldRoots) LayoutTree(c->GetRectTransform(), true);
+}
+
+void CanvasSystem::LayoutChanged() {
+    // The same walk as LayoutAll in the same order, through the changed parts only.
+    layoutDirty = false;
+    SortCanvases();
+    for (std::size_t i = 0; i < roots.size(); ++i) LayoutTree(roots[i]->GetRectTransform(), false);
+    for (Canvas* c : worldRoots) LayoutTree(c->GetRectTransform(), false);
 }
 
 Graphic* CanvasSystem::HitTree(RectTransform& rt, Vec2 p, bool blocks, bool isRoot) {
@@ -336,7 +370,12 @@ void CanvasSystem::ProcessMouseHover() {
 }
 
 void CanvasSystem::Update() {
-    if (layoutDirty) LayoutAll();
+    if (layoutDirty) {
+        if (fullLayout)
+            LayoutAll();
+        else
+            LayoutChanged();
+    }
     InputSystem& input = engine.Get<InputSystem>();
     for (int i = 1; i < maxPointers; ++i)
         if (!pointers[i].active) pointers[i].over = false;

@@ -140,8 +140,13 @@ public:
     /// Called by canvases when enabled and disabled.
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
-    /// Something changed the layout: the next frame lays out again.
+    /// Something changed the layout: the next frame lays out every canvas again.
     static void MarkLayoutDirty();
+    /// `rect`'s own layout changed (its anchors, size, pivot, position or parent): the next
+    /// frame lays out again the parts of the trees where an element changed, not every element.
+    static void NoteRectChanged(RectTransform& rect);
+    /// Whether the frame's layout pass is laying out `rect` itself right now.
+    static bool Walking(const RectTransform& rect);
     /// An interface component was added or removed.
     static void NoteStructureChanged();
     static std::uint32_t StructureEpoch();
@@ -157,7 +162,10 @@ private:
         bool eligibleForClick = false;
     };
     void SortCanvases();
-    void LayoutTree(RectTransform& rt);
+    /// Lays out `rt`, then its children if `everything`, or if `rt` or one below it changed
+    /// since the last pass or its rectangle moved now.
+    void LayoutTree(RectTransform& rt, bool everything);
+    void LayoutChanged();
     Graphic* HitTree(RectTransform& rt, Vec2 p, bool blocks, bool isRoot);
     void DrawTree(RectTransform& rt, float alpha, bool isRoot, int sortingOrder, int canvasIndex,
                   std::vector<CanvasDrawItem>& out);
@@ -179,6 +187,7 @@ private:
     Vec4 safeAreaInsets{0};
     bool ownsSafeArea = false; ///< the safe area comes from the insets, not from the backend
     bool layoutDirty = true;
+    bool fullLayout = true; ///< the next layout pass goes through every element
 };
 
 } // namespace Platform

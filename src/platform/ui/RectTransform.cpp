@@ -40,7 +40,18 @@ void RectTransform::OnTransformChanged(Transform& t) {
 
 void RectTransform::Changed() {
     dirty = true;
-    CanvasSystem::MarkLayoutDirty();
+    CanvasSystem::NoteRectChanged(*this);
+}
+
+void RectTransform::MarkPending() {
+    // From the parent on even when this one is marked: it may just have moved under a new parent.
+    layoutPending = true;
+    for (const Transform* t = GetTransform().Parent(); t;) {
+        RectTransform* up = Of(t->GetGameObject());
+        if (!up || up->layoutPending) return;
+        up->layoutPending = true;
+        t = t->Parent();
+    }
 }
 
 RectTransform* RectTransform::ParentRect() {
@@ -129,6 +140,8 @@ void RectTransform::EnsureLayout() {
         bool resized = !first && next.Size() != rect.Size();
         rect = next;
         ++stamp;
+        // Laid out when read, outside the layout pass: its children have to be looked at there.
+        if (!CanvasSystem::Walking(*this)) MarkPending();
         if (resized) dimensionsChanged.Invoke();
     }
 }

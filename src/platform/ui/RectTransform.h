@@ -93,12 +93,15 @@ private:
     friend class Graphic;
     friend class CanvasGroup;
     friend class Canvas;
+    friend class CanvasSystem;
     void OnTransformChanged(Transform& transform) override;
     void SyncFromTransform();
     void Changed();
     /// Moves the Transform to a laid-out local position without treating it as an outside move.
     void WriteLocalPosition(Vec2 local);
     RectTransform* ParentRect();
+    /// Marks this element, and its parents up to one marked already, for the next layout pass.
+    void MarkPending();
 
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
@@ -117,6 +120,9 @@ private:
     Vec2 writtenLocal{0};
     bool laidOut = false;
     bool dirty = true;
+    /// This element or one below it changed (or its rectangle moved) since the layout pass last
+    /// came by; a marked element's parents are marked too.
+    bool layoutPending = true;
     bool watching = false;
     bool inLayout = false;
     mutable Mat4 screenToLocal{1};

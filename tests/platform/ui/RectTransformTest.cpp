@@ -1,3 +1,6 @@
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/CanvasSettings.h"
@@ -205,5 +208,86 @@ TEST_F(UiTest, ScalerModes) {
     scaler.SetUiScaleMode(ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(canvas.ScaleFactor(), 1.0f) << "a degenerate reference falls back to 1";
 }
+
+// The frame's layout pass walks only where something changed. Whatever the change, it must leave
+// every element where a pass through every element puts it: the pass writes laid-out positions
+// into the elements' Transforms, which nothing lays out again when read.
+struct PassCase {
+    const char* name;
+    void (*change)(std::map<std::string, RectTransform*>& rects);
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LayoutPassTest : public Testing::EngineTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(LayoutPassTest, TheFramesPassPlacesEveryElementAsAPassThroughEveryElement) {
+    Canvas& canvas = MakeCanvas();
+    std::map<std::string, RectTransform*> rects;
+    // Two trees; each element but one hangs from its parent's top-right corner, so it follows its
+    // parent's size as well as its position.
+    auto corner = [&](const std::string& name, Component& parent, Vec2 size) -> RectTransform& {
+        RectTransform& rt = MakeRect(name, parent, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, size);
+        rects[name] = &rt;
+        return rt;
+    };
+    RectTransform& a = corner("A", canvas, {800, 1200});
+    RectTransform& b = corner("B", a, {600, 900});
+    // C stretches over B less a margin: its size follows B's.
+    RectTransform& c = MakeRect("C", b, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+    rects["C"] = &c;
+    corner("D", c, {200, 300});
+    corner("D2", c, {100, 100});
+    RectTransform& e = corner("E", canvas, {500, 500});
+    corner("F", e, {300, 300});
+    Step();
+    GetParam().change(rects);
+    Step();
+    std::map<std::string, Vec3> afterFrame;
+    for (auto& [name, rt] : rects) afterFrame[name] = rt->GetTransform().LocalPosition();
+    GetEngine().Get<CanvasSystem>().LayoutAll();
+    int moved = 0;
+    for (auto& [name, rt] : rects) {
+        EXPECT_EQ(rt->GetTransform().LocalPosition(), afterFrame[name])
+            << name << " was left out of the pass";
+        moved += afterFrame[name] != Vec3(0) ? 1 : 0;
+    }
+    EXPECT_EQ(moved, static_cast<int>(rects.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LayoutPassTest,
+    ::testing::Values(
+        PassCase{"TheAnchorsOfTheDeepestElement",
+                 [](auto& r) {
+                     r["D"]->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+                 }},
+        PassCase{"TheSizeOfAnElementWithChildren",
+                 [](auto& r) {
+                     r["B"]->SetSizeDelta({300, 300});
+                 }},
+        PassCase{"AChildReadBeforeThePassAfterItsParentChanged",
+                 [](auto& r) {
+                     r["B"]->SetSizeDelta({300, 300});
+                     (void)r["C"]->GetRect();
+                 }},
+        PassCase{"AParentReadBeforeThePassAfterItChanged",
+                 [](auto& r) {
+                     r["B"]->SetSizeDelta({300, 300});
+                     (void)r["B"]->GetRect();
+                 }},
+        PassCase{"AnElementMovedUnderTheOtherTree",
+                 [](auto& r) { r["C"]->GetTransform().SetParent(&r["F"]->GetTransform(), false); }},
+        PassCase{"ChangesInBothTreesInOneFrame",
+                 [](auto& r) {
+                     r["D2"]->SetAnchoredPosition({-20, -30});
+                     r["E"]->SetSizeDelta({450, 450});
+                     r["A"]->SetPivot({0.5f, 0.5f});
+                 }},
+        PassCase{"TheScreenTurns", [](auto&) { Engine::Current().ScreenData().Set(1920, 1080, 440); }},
+        PassCase{"NothingChanges", [](auto&) {}}),
+    [](const ::testing::TestParamInfo<PassCase>& param) { return std::string(param.param.name); });
 
 } // namespace
