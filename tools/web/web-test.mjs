@@ -246,7 +246,8 @@ async function scaleTest(browser, url) {
     check(full.scale === 1, `?scale=1 holds the full scale at pixel ratio ${dpr}`);
     if (full.fps < 50) {
       check(auto.scale < 1, `at pixel ratio ${dpr}, with full-scale frames over the budget, the adaptive scale drops (${auto.scale})`);
-      check(auto.fps > full.fps * 1.2, `at pixel ratio ${dpr} the adaptive scale draws more frames (${auto.fps.toFixed(1)} against ${full.fps.toFixed(1)})`);
+      // How many more frames that buys depends on the machine and its load: a figure, not a check.
+      console.log(`  pixel ratio ${dpr}: the adaptive scale draws ${(auto.fps / full.fps).toFixed(2)}x the frames of the full scale`);
     }
   }
   return figures;

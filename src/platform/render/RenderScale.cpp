@@ -17,6 +17,7 @@ void RenderScale::Fix(float s) {
     scale = std::isfinite(s) ? std::clamp(s, floor, cap) : cap;
     windowTime = 0;
     windowFrames = 0;
+    longFrames = 0;
 }
 
 void RenderScale::Adapt(float start) {
@@ -29,8 +30,11 @@ void RenderScale::Adapt(float start) {
 
 bool RenderScale::Frame(float seconds) {
     if (!adaptive) return false;
-    if (!(seconds > 0) || seconds > hitchSeconds) {
-        // A hitch says nothing about the drawing: the second it fell in starts over.
+    longFrames = seconds > hitchSeconds ? longFrames + 1 : 0;
+    if (!(seconds > 0) || (longFrames > 0 && longFrames < slowRun)) {
+        // A hitch says nothing about the drawing: the second it fell in starts over. A device that
+        // draws a few frames a second has nothing but long frames, and those must count.
+        if (!(seconds > 0)) longFrames = 0;
         windowTime = 0;
         windowFrames = 0;
         return false;

@@ -24,8 +24,10 @@ public:
     static constexpr float missFactor = 1.2f;
     /// A second whose mean frame is within budget * roomFactor leaves room to rise.
     static constexpr float roomFactor = 1.08f;
-    /// A frame longer than this is a hitch (a load, a hidden page coming back), not the GPU's cost.
+    /// A frame longer than this is a hitch (a load, a hidden page coming back), not the GPU's cost,
+    /// unless it comes in a run: from the third long frame in a row on, the drawing is that slow.
     static constexpr float hitchSeconds = 0.25f;
+    static constexpr int slowRun = 3;
     static constexpr float riseStep = 0.05f;
     static constexpr float firstRiseWait = 2.0f; ///< seconds kept to the budget before a rise
     static constexpr float longestRiseWait = 16.0f;
@@ -48,6 +50,7 @@ private:
     float scale = cap;
     float windowTime = 0;
     int windowFrames = 0;
+    int longFrames = 0; ///< frames in a row longer than hitchSeconds
     float heldTime = 0; ///< seconds in a row kept to the budget
     float riseWait = firstRiseWait;
     bool lastWasRise = false; ///< the last change was a rise (a drop right after it lengthens the wait)

@@ -92,6 +92,22 @@ TEST(RenderScale, HitchesAndNonsenseSayNothingAboutTheDrawing) {
         EXPECT_FALSE(scale.Frame(0));
     }
     EXPECT_FLOAT_EQ(scale.Scale(), 1.0f);
+
+    // Two long frames in a row (a hidden page back, then a heavy first frame) are still hitches.
+    EXPECT_FALSE(scale.Frame(2.0f));
+    EXPECT_FALSE(scale.Frame(0.3f));
+    Feed(scale, 1.0f / 60.0f, 1.1f);
+    EXPECT_FLOAT_EQ(scale.Scale(), 1.0f);
+}
+
+TEST(RenderScale, ADeviceThatDrawsAFewFramesASecondDropsToTheFloor) {
+    // Every frame is longer than a hitch: the run of them is the drawing's cost, not a hitch.
+    RenderScale scale;
+    scale.Adapt();
+    Feed(scale, 0.26f, 3.0f);
+    EXPECT_LT(scale.Scale(), 1.0f);
+    Feed(scale, 0.26f, 10.0f);
+    EXPECT_FLOAT_EQ(scale.Scale(), RenderScale::floor);
 }
 
 } // namespace
