@@ -18,12 +18,14 @@ target_compile_definitions(gravik_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENAB
                                                     GRAVIK_VERSION="${PROJECT_VERSION}"
                                                     GRAVIK_SOURCE_DIR="${GRAVIK_SOURCE_DIR_DEFINE}")
 if(EMSCRIPTEN)
-  # Loaders catch the JSON library's exceptions; the browser build keeps that. web/include adds the
-  # <coroutine> its C++ library lacks.
-  # The shim's names are std::experimental's, which this clang calls deprecated.
+  # Exceptions are thrown (the command line's parser reports with them) but caught only in main:
+  # JSON is read without them, and catching anywhere else would wrap every call that may throw
+  # in a call out to JavaScript (0.3 MB of the wasm). Elsewhere a throw stops the page, as an
+  # uncaught one ends the program natively. web/include adds the <coroutine> its C++ library
+  # lacks; the shim's names are std::experimental's, which this clang calls deprecated.
   target_compile_options(gravik_options INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine
                                                   "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
-  target_link_options(gravik_options INTERFACE -fexceptions)
+  target_link_options(gravik_options INTERFACE -fexceptions "SHELL:-s EXCEPTION_CATCHING_ALLOWED=[main]")
   target_include_directories(gravik_options SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/web/include)
 endif()
 if(GRAVIK_WARNINGS_AS_ERRORS)

@@ -16,6 +16,9 @@ class LevelNumberLabel final : public Platform::Behaviour {
 
 public:
     Platform::Ref<Platform::Text> text;
+    /// Text with "{}" (or "{0}") for the number, optionally with a width, fill, alignment, sign or
+    /// base ("{:03}", "{:>4}", "{:#x}"); any other format (an unclosed brace, a second "{}", a
+    /// precision...) gives "LEVEL 7".
     std::string format = "LEVEL {}";
 
     /// The label for the player's level now (the level index plus 1).

@@ -22,7 +22,11 @@
 // 9. leaving: a phone's back (the page's history) pauses the game on its page, the back key again
 //    (Escape) leaves it; the page says so instead of showing a dead canvas, and a tap starts the
 //    game again at the saved level.
-// Everywhere: nothing thrown, no error on the console, no failed request.
+// 10. bad saved data: a malformed preferences file, remote settings with a number no double holds
+//     and a progress save nested far too deep are each refused (the first two with their one line
+//     naming the file) and the game starts at Level01 as for a new player: the browser build reads
+//     JSON without exceptions, which it does not catch.
+// Everywhere else: nothing thrown, no error on the console, no failed request.
 // Prints the figures. Exit code 0 when every check passes.
 import fs from "node:fs";
 import os from "node:os";
@@ -389,6 +393,78 @@ async function offlineTest(page, url, origin, reference) {
   await page.call("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 }
 
+async function badDataTest(browser, origin, url) {
+  // Not one of `pages`: its error lines are the ones wanted. The files go straight into the
+  // browser's storage, as the data folder keeps them, from a page of the site without the game
+  // (past the service worker, which answers every page of the site with the game).
+  const page = await Page.open(browser, phone);
+  const sitePage = async () => {
+    await page.call("Network.setBypassServiceWorker", { bypass: true });
+    await page.call("Page.navigate", { url: `${origin}/manifest.webmanifest` });
+    await sleep(500);
+    await page.call("Network.setBypassServiceWorker", { bypass: false });
+  };
+  await sitePage();
+  // A game page closed just before may still be writing its data folder out: wait until no page
+  // of the game holds its lock.
+  const free = await page.evaluate(`new Promise(function (resolve) {
+    var until = Date.now() + 15000;
+    (function poll() {
+      navigator.locks.query().then(function (s) {
+        if (s.held.length === 0 && s.pending.length === 0) resolve(true);
+        else if (Date.now() > until) resolve(false);
+        else setTimeout(poll, 100);
+      });
+    })();
+  })`);
+  check(free, "no page of the game is open before its storage is written");
+  const deep = "[".repeat(100000) + "]".repeat(100000);
+  const files = {
+    "/data/prefs.json": '{"SessionCount": 3,\n "MusicVolume": }',
+    "/data/remote-config.json": '{"values": {"TransiLevel": 1e400}}',
+    "/data/DefaultPlayerProgress.save": '{"level": ' + deep + "}",
+  };
+  const stored = await page.evaluate(`new Promise(function (resolve) {
+    var files = ${JSON.stringify(files)};
+    // The data folder's own database (emscripten's IDBFS, version 21).
+    var open = indexedDB.open("/data", 21);
+    open.onerror = function () { resolve("cannot open the storage"); };
+    open.onupgradeneeded = function () {
+      open.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp", { unique: false });
+    };
+    open.onsuccess = function () {
+      var db = open.result;
+      var tx = db.transaction("FILE_DATA", "readwrite");
+      var store = tx.objectStore("FILE_DATA");
+      for (var name in files)
+        store.put({ timestamp: new Date(), mode: 33188, contents: new TextEncoder().encode(files[name]) }, name);
+      tx.oncomplete = function () { db.close(); resolve("stored"); };
+      tx.onerror = function () { db.close(); resolve("cannot write the storage"); };
+    };
+  })`);
+  check(stored === "stored", `bad data files put into the browser's storage (${stored})`);
+  await page.call("Page.navigate", { url });
+  const intro = await page.waitFor(/Level phase Intro \(Level01\)/, 60);
+  check(intro !== null, "with a malformed preferences file, bad remote settings and a too deep progress save the game starts at Level01");
+  // The remote settings are read when their fetch completes, a moment later.
+  await page.waitFor(/Remote config: |Remote settings: /, 30);
+  const lines = (pattern) => page.console.filter((l) => pattern.test(l.text)).length;
+  check(lines(/Prefs: \/data\/prefs\.json:2:\d+: malformed JSON \(syntax error while parsing value/) === 1,
+    "the malformed preferences file is refused with one line giving its line and column");
+  check(lines(/Remote config: \/data\/remote-config\.json: malformed JSON \(number overflow parsing '1e400'\); no remote values/) === 1,
+    "the remote settings with a number no double holds are refused with one line");
+  check(lines(/\[Save\] Error, fail to load file at \/data\/DefaultPlayerProgress\.save/) === 1,
+    "the progress save nested too deep is refused with one line");
+  const stops = page.console.filter((l) => /\[Web\] (uncaught|the game stopped)|Aborted|RuntimeError|exception/i.test(l.text));
+  check(page.exceptions.length === 0 && stops.length === 0,
+    `nothing threw or stopped the game${page.exceptions.length ? ": " + page.exceptions[0] : stops.length ? ": " + stops[0].text : ""}`);
+  fs.writeFileSync(path.join(outDir, "bad-data-console.txt"), page.console.map((l) => `[${l.type}] ${l.text}`).join("\n") + "\n");
+  // The pages after this one start from nothing.
+  await sitePage();
+  await page.call("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
+  await page.close();
+}
+
 if (!fs.existsSync(path.join(root, "gravik.wasm"))) {
   console.error(`web-test: no gravik.wasm in ${root} (make web builds it)`);
   process.exit(2);
@@ -418,6 +494,7 @@ try {
   await timed("leave", () => leaveTest(page, url));
   // One tab plays at a time: the measuring pages come after this one.
   await page.close();
+  await timed("bad data", () => badDataTest(browser, origin, url));
   if (!process.env.WEB_TEST_NO_SCALE) await timed("render scale", () => scaleTest(browser, url));
   for (const p of pages) {
     check(p.exceptions.length === 0, `nothing threw${p.exceptions.length ? ": " + p.exceptions[0] : ""}`);

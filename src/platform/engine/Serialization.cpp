@@ -1,6 +1,9 @@
 #include "platform/engine/Serialization.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <type_traits>
 
 namespace Platform {
 
@@ -129,26 +132,81 @@ std::string FloatProblem(const Json& j) {
     return "expected a finite number within float range, got " + j.dump();
 }
 
-bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file) {
-    // The parser keeps its own stack, but everything after it (copies, comparisons, dumps) recurses:
-    // the depth is measured as the text is read and a deep file stops the parse at once.
-    struct TooDeep {};
-    auto measure = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= maxJsonDepth)
-            throw TooDeep{};
+namespace {
+// Builds the value as the text is read and stops at the first fault: a syntax error, a number no
+// double can hold or a value nested too deep. The parser keeps its own stack, but everything
+// after it (copies, comparisons, dumps) recurses, so the depth is measured as the text is read.
+// Nothing is thrown: the browser build links without exception catching.
+class JsonBuilder {
+public:
+    enum class Fault { None, Syntax, Other, TooDeep };
+
+    explicit JsonBuilder(Json& target) : dom(target, false) {}
+
+    bool null() { return dom.null(); }
+    bool boolean(bool value) { return dom.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return dom.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return dom.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        return dom.number_float(value, text);
+    }
+    bool string(Json::string_t& value) { return dom.string(value); }
+    bool binary(Json::binary_t& value) { return dom.binary(value); }
+    bool key(Json::string_t& value) { return dom.key(value); }
+    bool start_object(std::size_t size) { return Enter() && dom.start_object(size); }
+    bool end_object() {
+        --depth;
+        return dom.end_object();
+    }
+    bool start_array(std::size_t size) { return Enter() && dom.start_array(size); }
+    bool end_array() {
+        --depth;
+        return dom.end_array();
+    }
+    template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        if constexpr (std::is_same_v<Exception, Json::parse_error>) {
+            fault = Fault::Syntax;
+            byte = e.byte;
+        } else {
+            fault = Fault::Other;
+        }
+        what = e.what();
+        return false;
+    }
+
+    Fault fault = Fault::None;
+    std::size_t byte = 0; ///< of a syntax error, counted from 1
+    std::string what;
+
+private:
+    bool Enter() {
+        if (depth >= maxJsonDepth) {
+            fault = Fault::TooDeep;
+            return false;
+        }
+        ++depth;
         return true;
-    };
-    try {
-        Json parsed = Json::parse(text.begin(), text.end(), measure);
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom;
+    int depth = 0;
+};
+} // namespace
+
+bool ParseJson(std::string_view text, Json& out, std::string& error, std::string_view file) {
+    Json parsed;
+    JsonBuilder builder(parsed);
+    if (Json::sax_parse(text.begin(), text.end(), &builder) && builder.fault == JsonBuilder::Fault::None) {
         out = std::move(parsed);
         return true;
-    } catch (const TooDeep&) {
+    }
+    switch (builder.fault) {
+    case JsonBuilder::Fault::TooDeep:
         error = std::string(file) + ": JSON nested deeper than " + std::to_string(maxJsonDepth) + " levels";
-        return false;
-    } catch (const Json::parse_error& e) {
+        break;
+    case JsonBuilder::Fault::Syntax: {
         // Line and column of the byte where parsing stopped.
-        std::size_t pos = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        std::size_t pos = std::min<std::size_t>(builder.byte == 0 ? 0 : builder.byte - 1, text.size());
         int line = 1, column = 1;
         for (std::size_t i = 0; i < pos; ++i) {
             if (text[i] == '\n') {
@@ -158,22 +216,22 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, std::string
                 ++column;
             }
         }
-        std::string what = e.what();
+        const std::string& what = builder.what;
         auto colon = what.rfind(": ");
         error = std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) +
                 ": malformed JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) + ")";
-        return false;
-    } catch (const Json::exception& e) {
+        break;
+    }
+    default: {
         // A number too large for a double ("1e400") is reported without a position.
-        std::string what = e.what();
+        const std::string& what = builder.what;
         auto bracket = what.find("] ");
         error = std::string(file) + ": malformed JSON (" +
                 (bracket == std::string::npos ? what : what.substr(bracket + 2)) + ")";
-        return false;
-    } catch (const std::exception& e) {
-        error = std::string(file) + ": cannot parse JSON (" + e.what() + ")";
-        return false;
+        break;
     }
+    }
+    return false;
 }
 
 bool ReadObject(const Json& j, Object& target, std::string& error, std::string_view location,
