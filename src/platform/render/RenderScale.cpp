@@ -30,15 +30,14 @@ void RenderScale::Adapt(float start) {
 
 bool RenderScale::Frame(float seconds) {
     if (!adaptive) return false;
-    longFrames = seconds > hitchSeconds ? longFrames + 1 : 0;
-    if (!(seconds > 0) || (longFrames > 0 && longFrames < slowRun)) {
-        // A hitch says nothing about the drawing: the second it fell in starts over. A device that
-        // draws a few frames a second has nothing but long frames, and those must count.
-        if (!(seconds > 0)) longFrames = 0;
-        windowTime = 0;
-        windowFrames = 0;
+    if (!(seconds > 0)) {
+        longFrames = 0;
         return false;
     }
+    // A hitch says nothing about the drawing and is left out of the second it fell in. A device
+    // that draws a few frames a second has nothing but long frames, and those must count.
+    longFrames = seconds > hitchSeconds ? longFrames + 1 : 0;
+    if (longFrames > 0 && longFrames < slowRun) return false;
     windowTime += seconds;
     ++windowFrames;
     if (windowTime < 1.0f) return false;

@@ -108,6 +108,14 @@ TEST(RenderScale, ADeviceThatDrawsAFewFramesASecondDropsToTheFloor) {
     EXPECT_LT(scale.Scale(), 1.0f);
     Feed(scale, 0.26f, 10.0f);
     EXPECT_FLOAT_EQ(scale.Scale(), RenderScale::floor);
+
+    // Frames either side of the hitch length: the long ones are left out, the others count.
+    scale.Adapt();
+    for (int i = 0; i < 8; ++i) {
+        scale.Frame(0.3f);
+        scale.Frame(0.2f);
+    }
+    EXPECT_LT(scale.Scale(), 1.0f);
 }
 
 } // namespace
