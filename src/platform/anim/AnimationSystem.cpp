@@ -62,7 +62,9 @@ void AnimationSystem::Tick() {
     for (std::size_t i = 0; posed && i < animatorCount; ++i)
         if (Animator* a = animators.Items()[i]) a->UpdatePose();
 
-    for (std::size_t i = 0, n = particles.Items().size(); i < n; ++i)
+    // Particles are only drawn (each effect draws from a generator of its own): a run nobody
+    // watches emits and moves none.
+    for (std::size_t i = 0, n = posed ? particles.Items().size() : 0; i < n; ++i)
         if (ParticleSystem* p = particles.Items()[i])
             p->Simulate(p->main.useUnscaledTime ? unscaled : scaled);
 

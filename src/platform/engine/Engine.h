@@ -111,7 +111,8 @@ struct EngineConfig {
     /// Nobody watches this run (the application headless, bench_bot): without a GPU the frame does
     /// only the work that can change what happens. Visibility is worked out only for renderers
     /// whose object has a component told of it (the others read as unseen), characters are not
-    /// posed and animators keep their states and clocks but work out no pose and run no IK pass.
+    /// posed, animators keep their states and clocks but work out no pose and run no IK pass, and
+    /// particle effects emit and move no particles.
     /// Off, a headless engine does all of it as a window would (tests look at poses).
     bool outcomeOnly = false;
 };

@@ -60,6 +60,24 @@ TEST_F(ParticleSystemTest, BurstAtStartIsOutAfterOneFrame) {
     EXPECT_EQ(ps.ParticleCount(), 8);
 }
 
+// Particles are only ever drawn (and each effect draws from a generator of its own): a run
+// nobody watches plays the effect but emits and moves none.
+TEST_F(ParticleSystemTest, ARunNobodyWatchesEmitsNoParticles) {
+    for (bool outcomeOnly : {false, true}) {
+        RestartEngine({}, outcomeOnly);
+        ParticleSystem& ps = MakeEffect();
+        ps.emission.bursts = {{.time = 0, .count = 8}};
+        ps.emission.rateOverTime = 30;
+        ps.Play();
+        Step(30);
+        EXPECT_TRUE(ps.IsPlaying());
+        if (outcomeOnly)
+            EXPECT_EQ(ps.ParticleCount(), 0) << "unwatched";
+        else
+            EXPECT_GE(ps.ParticleCount(), 8 + 14) << "watched: the burst and half a second's rate";
+    }
+}
+
 TEST_F(ParticleSystemTest, PlayRestartsAFinishedCycleButNotARunningOne) {
     ParticleSystem& ps = MakeEffect();
     ps.main.duration = 0.1f;
