@@ -58,6 +58,11 @@ function(gravik_web_app target)
   add_dependencies(${target} ${target}_data)
 
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out}")
+  # SDL's pixel-format conversion, needed only by a cursor made from a picture, stays out
+  # (web/sdl-left-out.c says why).
+  target_sources(${target} PRIVATE "${web}/sdl-left-out.c")
+  target_link_libraries(${target} PRIVATE SDL2::SDL2)
+  target_link_options(${target} PRIVATE "-Wl,--wrap=SDL_ConvertSurface")
   target_link_options(
     ${target} PRIVATE
     "SHELL:-s ENVIRONMENT=web"
