@@ -77,6 +77,15 @@ function(gravik_web_app target)
     "SHELL:-l idbfs.js"
     "SHELL:--pre-js ${work}/gravik-data.js"
     "SHELL:--pre-js ${web}/pre.js")
+  # emcc's -Oz runs binaryen's size passes once; run over the linked wasm again until they find
+  # nothing more, they take off another 10 KB. (The features are the ones the compiler emits.)
+  find_program(GRAVIK_WASM_OPT wasm-opt REQUIRED)
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND "${GRAVIK_WASM_OPT}" -Oz --converge --mvp-features --enable-mutable-globals --enable-sign-ext
+            --zero-filled-memory "${out}/${target}.wasm" -o "${out}/${target}.wasm"
+    COMMENT "Shrinking ${target}.wasm"
+    VERBATIM)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" "${web}/library-functions.json"
                                                             "${work}/gravik-data.js")
 
