@@ -62,6 +62,7 @@ struct Size {
 struct Figures {
     double stepMedianUs = 0, stepP99Us = 0, frameMedianUs = 0, frameP99Us = 0;
     double stepAllocations = 0, frameAllocations = 0;
+    std::size_t stepAllocationsInAll = 0, frameAllocationsInAll = 0;
     double liveBullets = 0, liveOpponents = 0, movingOpponents = 0;
     int steps = 0, frames = 0;
     double broughtInPerStep = 0; ///< reserve opponents brought in for the fallen and the passed
@@ -130,6 +131,8 @@ public:
         f.frameP99Us = Percentile(frameUs, 0.99);
         f.stepAllocations = f.steps ? static_cast<double>(stepAllocations) / f.steps : 0;
         f.frameAllocations = static_cast<double>(frameAllocations) / frames;
+        f.stepAllocationsInAll = stepAllocations;
+        f.frameAllocationsInAll = frameAllocations;
         f.liveBullets = bullets / frames;
         f.liveOpponents = live / frames;
         f.movingOpponents = moving / frames;
@@ -314,13 +317,15 @@ int main(int argc, char** argv) {
         const Figures& f = results[i];
         std::printf("crowd %d, bullets %.0f, opponents %.0f (%.0f walking), statics %d: step median %.0f us "
                     "(%.2f us a member, %.2f us a bullet), p99 %.0f us (%.2fx median); frame median %.0f us, "
-                    "p99 %.0f us; %.2f allocations per step, %.2f per frame (%d steps, %d frames); %.2f "
+                    "p99 %.0f us; %.2f allocations per step, %.2f per frame (%zu in %d steps, %zu in %d "
+                    "frames); %.2f "
                     "opponents brought in "
                     "per step, crowd %d at the end\n",
                     s.members, f.liveBullets, f.liveOpponents, f.movingOpponents, s.statics, f.stepMedianUs,
                     f.stepMedianUs / s.members, f.stepMedianUs / std::max(1.0, f.liveBullets), f.stepP99Us,
                     f.stepP99Us / f.stepMedianUs, f.frameMedianUs, f.frameP99Us, f.stepAllocations,
-                    f.frameAllocations, f.steps, f.frames, f.broughtInPerStep, f.crowdAtEnd);
+                    f.frameAllocations, f.stepAllocationsInAll, f.steps, f.frameAllocationsInAll, f.frames,
+                    f.broughtInPerStep, f.crowdAtEnd);
     }
     std::printf("ten times the statics: step x%.2f, frame x%.2f\n",
                 results[2].stepMedianUs / results[1].stepMedianUs,

@@ -73,6 +73,9 @@ public:
     const std::vector<T*>& Items() const { return items; }
     /// Registered items (holes not counted).
     int Count() const { return live; }
+    /// Room for `count` items without allocating again.
+    void Reserve(std::size_t count) { items.reserve(count); }
+    std::size_t Capacity() const { return items.capacity(); }
 
 private:
     int T::*slot;

@@ -63,6 +63,17 @@ void RenderSystem::Add(Renderer& renderer) {
     // Pools switch renderers on and off all the time: only a told one joins the watched list (an
     // outdated list is made again whole before the next culling).
     if (watchedValid && ToldOfVisibility(renderer.GetGameObject())) watched.Add(renderer);
+    // What a culling fills holds at most every renderer (those switched off while seen once
+    // more): grown with the renderer list, a frame of renderers switched on and off and coming
+    // into view or leaving it allocates nothing.
+    if (renderers.Capacity() > roomFor) {
+        roomFor = renderers.Capacity();
+        watched.Reserve(roomFor);
+        changes.reserve(roomFor);
+        becameVisible.reserve(roomFor);
+        becameInvisible.reserve(2 * roomFor);
+        leftWhileVisible.reserve(roomFor);
+    }
 }
 
 void RenderSystem::Remove(Renderer& renderer) {

@@ -191,6 +191,7 @@ private:
         ObjectId id;
     };
     std::vector<Change> changes;
+    std::size_t roomFor = 0; ///< the renderers the lists above have room for
     void CullWatched(const ViewSetup& view, const Frustum& frustum);
     ObjectId cameraObject;
     RenderStats stats;
