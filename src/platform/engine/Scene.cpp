@@ -110,6 +110,13 @@ void SceneManager::LoadSceneAdditiveAsync(std::string_view nameOrPath, std::func
     pending.push_back({std::string(nameOrPath), std::move(onLoaded), t.frameCount + (t.inFrame ? 1 : 0)});
 }
 
+void SceneManager::LoadSceneAsync(std::string_view nameOrPath, std::function<void(Scene*)> onLoaded) {
+    const TimeState& t = engine.TimeData();
+    std::erase_if(pending, [](const Pending& p) { return p.single; });
+    pending.push_back(
+        {std::string(nameOrPath), std::move(onLoaded), t.frameCount + (t.inFrame ? 1 : 0), true});
+}
+
 void SceneManager::ProcessPending() {
     if (pending.empty()) return;
     std::vector<Pending> ready;
@@ -119,7 +126,7 @@ void SceneManager::ProcessPending() {
         return true;
     });
     for (Pending& p : ready) {
-        Scene* s = LoadInto(p.path, false);
+        Scene* s = LoadInto(p.path, p.single);
         if (p.onLoaded) p.onLoaded(s);
     }
 }

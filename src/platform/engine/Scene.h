@@ -54,6 +54,12 @@ public:
     /// or malformed; the current scenes are unloaded only when the new one
     /// loaded.
     bool LoadScene(std::string_view nameOrPath);
+    /// Single load asked for during a frame (a button's click, an event): the scenes stay as they
+    /// are until the start of the next frame (the coming one when called between frames), when
+    /// LoadScene runs and `onLoaded` gets the new scene (null on failure, the old scenes kept). The
+    /// object that asked is never destroyed under its own call. A second ask before then replaces
+    /// the first.
+    void LoadSceneAsync(std::string_view nameOrPath, std::function<void(Scene*)> onLoaded = {});
     /// Additive load: the file is read and its objects wake at the start of a
     /// later frame, then `onLoaded` runs with the new scene (null on failure,
     /// after one error line).
@@ -89,7 +95,7 @@ public:
     Event<Scene&> sceneUnloading;
 
     /// Called by the engine at the start of each frame: completes pending
-    /// additive loads.
+    /// loads (single and additive).
     void ProcessPending();
 
 private:
@@ -106,6 +112,7 @@ private:
         std::string path;
         std::function<void(Scene*)> onLoaded;
         std::uint64_t readyFrame;
+        bool single = false;
     };
     std::vector<Pending> pending;
 };

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Kinds.h"
@@ -10,6 +12,18 @@ using EngineTests::AllKinds;
 using EngineTests::Calls;
 
 namespace {
+
+/// Runs `call` in each Update.
+class CallOnUpdate : public Behaviour {
+    GRAVIK_OBJECT(CallOnUpdate, Behaviour)
+
+public:
+    std::function<void()> call;
+    void Update() override {
+        if (call) call();
+    }
+};
+GRAVIK_REGISTER(CallOnUpdate, "EngineTests.CallOnUpdate")
 
 class SceneTest : public Testing::EngineTest {
 protected:
@@ -121,6 +135,49 @@ TEST_F(SceneTest, InstantiateRemapsInnerReferencesKeepsOuterOnesAndWakesInsideTh
     auto& cloned = Instantiate(b);
     EXPECT_EQ(cloned.GetGameObject().Name(), "Child");
     EXPECT_EQ(cloned.partner.Get(), &a) << "a copy of the child alone keeps its reference out";
+}
+
+// A single load asked for inside a frame (a click handler on an object of the scene it replaces)
+// leaves the caller in place until the frame is over; the next frame starts in the new scene.
+TEST_F(SceneTest, SingleLoadAskedDuringAFrameTakesEffectAtTheNextFrame) {
+    ASSERT_TRUE(Scenes().LoadScene("Fixture"));
+    Ref<GameObject> world(engine->Find("World"));
+    ASSERT_TRUE(world);
+    Scene* loaded = nullptr;
+    int calls = 0;
+    bool worldDuringFrame = false;
+    // The asker belongs to the scene that goes.
+    auto& hook = world->AddComponent<CallOnUpdate>();
+    hook.call = [&] {
+        if (calls++ > 0) return;
+        Scenes().LoadSceneAsync("Extra", [&](Scene* s) { loaded = s; });
+        worldDuringFrame = static_cast<bool>(world);
+    };
+    Step();
+    EXPECT_TRUE(worldDuringFrame);
+    EXPECT_TRUE(world) << "the old scene went inside the frame that asked";
+    EXPECT_EQ(loaded, nullptr);
+    Step();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(&Scenes().ActiveScene(), loaded);
+    EXPECT_FALSE(world);
+    EXPECT_NE(engine->Find("Extra A"), nullptr);
+}
+
+TEST_F(SceneTest, ASingleLoadOfAMissingSceneKeepsTheScenesOpen) {
+    ASSERT_TRUE(Scenes().LoadScene("Fixture"));
+    LogCapture log;
+    bool called = false;
+    Scene* loaded = &Scenes().ActiveScene();
+    Scenes().LoadSceneAsync("NoSuchScene", [&](Scene* s) {
+        called = true;
+        loaded = s;
+    });
+    Step();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(loaded, nullptr);
+    EXPECT_NE(engine->Find("World"), nullptr);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
 }
 
 TEST_F(SceneTest, AdditiveLoadCompletesOnALaterFrameAndRootsCanMoveScenes) {
