@@ -5,6 +5,8 @@ run's managers (bullets, opponents, movement validation, haptics, sound), remote
 and the interface canvas with the menu manager and every game screen. The screens' layout is described here in a few lines each, so
 a change of layout is a change of this file followed by a run of it.
 
+It also writes content/prefabs/ui/Pause.prefab.json, the back key's pause screen.
+
 Usage: tools/make-game-scene.py [--check]
 """
 import argparse
@@ -81,22 +83,9 @@ def scene():
                     + skin_binders})
     # The back key's pause: time stands still under a dimmed screen until a tap.
     objects.append({"id": 17, "name": "BackKey", "components": [{"type": "Gravik.Games.BackKeyPause", "overlay": 60}]})
-    pause_overlay = {"id": 60, "name": "PauseOverlay", "active": False,
-                     "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                     "sizeDelta": [0, 0]},
-                                    {"type": "Platform.Image", "color": [0.05, 0.06, 0.1, 0.6]}],
-                     "children": [{"id": 61, "name": "Title",
-                                   "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0.5],
-                                                   "anchorMax": [1, 0.5], "sizeDelta": [0, 200],
-                                                   "anchoredPosition": [0, 80]},
-                                                  {"type": "Platform.Text", "text": "Paused", "fontSize": 110,
-                                                   "color": [1, 1, 1, 1]}]},
-                                  {"id": 62, "name": "Hint",
-                                   "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0.5],
-                                                   "anchorMax": [1, 0.5], "sizeDelta": [0, 120],
-                                                   "anchoredPosition": [0, -70]},
-                                                  {"type": "Platform.Text", "text": "Tap to go on - back again to leave",
-                                                   "fontSize": 46, "color": [0.9, 0.92, 1, 1]}]}]}
+    # Its screen is a prefab of its own (prefabs/ui/Pause.prefab.json, written with the scene) so the
+    # screens' layout test can lay it over each screen.
+    pause_overlay = {"id": 60, "prefab": PAUSE_PREFAB}
     screens = [{"id": 30 + i, "prefab": "prefabs/ui/%s.prefab.json" % name} for i, (_, name) in enumerate(SCREENS)]
     # Auto ads run while the game waits on its intro for the player (after the idle time, and only
     # while the remote switch "AutoAds" allows them); the intro going away at the start of play
@@ -160,6 +149,33 @@ def loading_ads_background():
                                                      "color": [1, 1, 1, 1], "raycastTarget": False}]}]}]}
 
 
+PAUSE_PREFAB = "prefabs/ui/Pause.prefab.json"
+
+
+def pause_prefab():
+    """The pause screen: a dim over whatever screen is up, and its two lines on an opaque band across
+    the middle, so they read alike over every screen's own texts and buttons."""
+    def line(name, text, size, y, height, color):
+        return {"name": name,
+                "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
+                                "sizeDelta": [0, height], "anchoredPosition": [0, y]},
+                               {"type": "Platform.Text", "text": text, "fontSize": size, "color": color,
+                                "raycastTarget": False}]}
+    return {"objects": [{"id": 1, "name": "PauseOverlay", "active": False,
+                         "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                         "sizeDelta": [0, 0]},
+                                        {"type": "Platform.Image", "color": [0.05, 0.06, 0.1, 0.85]}],
+                         "children": [{"name": "Band",
+                                       "components": [{"type": "Platform.RectTransform", "anchorMin": [0, 0.5],
+                                                       "anchorMax": [1, 0.5], "sizeDelta": [0, 400],
+                                                       "anchoredPosition": [0, 15]},
+                                                      {"type": "Platform.Image", "color": [0.05, 0.06, 0.1, 1],
+                                                       "raycastTarget": False}]},
+                                      line("Title", "Paused", 110, 80, 200, [1, 1, 1, 1]),
+                                      line("Hint", "Tap to go on - back again to leave", 46, -70, 120,
+                                           [0.9, 0.92, 1, 1])]}]}
+
+
 def dump(value, indent=0):
     pad = "  " * indent
     if isinstance(value, dict):
@@ -181,19 +197,24 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="fail when the scene file differs from this script")
     args = parser.parse_args()
-    out = dump(scene())
+    files = [(OUT, dump(scene())), (os.path.join(ROOT, "content", PAUSE_PREFAB), dump(pause_prefab()))]
     if args.check:
-        try:
-            with open(OUT, encoding="utf-8") as f:
-                if f.read() == out:
-                    return 0
-        except OSError:
-            pass
-        print("make-game-scene: content/scenes/Game.scene.json is out of date (run tools/make-game-scene.py)",
-              file=sys.stderr)
+        stale = []
+        for path, out in files:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() == out:
+                        continue
+            except OSError:
+                pass
+            stale.append(os.path.relpath(path, ROOT))
+        if not stale:
+            return 0
+        print("make-game-scene: %s out of date (run tools/make-game-scene.py)" % ", ".join(stale), file=sys.stderr)
         return 1
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(out)
+    for path, out in files:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(out)
     return 0
 
 

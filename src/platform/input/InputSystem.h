@@ -92,6 +92,8 @@ public:
         if (overlayHolds > 0) --overlayHolds;
     }
     bool HeldByOverlay() const { return overlayHolds > 0; }
+    /// How many holds are on now (an overlay that holds too tells the others' holds from its own).
+    int OverlayHolds() const { return overlayHolds; }
 
     /// This frame's touches, in the order their fingers went down.
     const std::vector<Touch>& Touches() const { return touches; }

@@ -21,6 +21,10 @@ void BackKeyPause::Pause() {
     timeScaleBefore = Platform::Time::TimeScale();
     Platform::Time::SetTimeScale(0);
     Platform::AudioListener::SetPause(true);
+    if (!holdingInput) {
+        Platform::Engine::Current().Get<Platform::InputSystem>().HoldForOverlay();
+        holdingInput = true;
+    }
     if (Platform::GameObject* o = overlay.Get()) o->SetActive(true);
     Platform::Log::Message("Paused: tap to go on, back again to leave");
 }
@@ -38,13 +42,23 @@ bool BackKeyPause::Unpause() {
     return true;
 }
 
+void BackKeyPause::ReleaseInput() {
+    if (!holdingInput) return;
+    holdingInput = false;
+    Platform::Engine::Current().Get<Platform::InputSystem>().ReleaseFromOverlay();
+}
+
 void BackKeyPause::Leave() {
     Platform::Log::Message("Leaving the game; the progress is kept");
     Platform::Engine::Current().RequestQuit();
 }
 
 void BackKeyPause::Update() {
-    const Platform::InputSystem& input = Platform::Engine::Current().Get<Platform::InputSystem>();
+    Platform::Engine& engine = Platform::Engine::Current();
+    const Platform::InputSystem& input = engine.Get<Platform::InputSystem>();
+    // The tap that went on was seen as the pause's by everyone in its frame; the game has the
+    // input back from the next one (and never follows that finger, which went down held).
+    if (!paused && holdingInput && engine.TimeData().frameCount > releaseAfterFrame) ReleaseInput();
     // Paused under a full-screen ad (the game went to the background meanwhile), the time the ad
     // gives back when it closes is the pause's to give back: the game stays still until the tap.
     if (paused && Platform::Time::TimeScale() != 0) {
@@ -52,7 +66,7 @@ void BackKeyPause::Update() {
         Platform::Time::SetTimeScale(0);
     }
     // A full-screen ad takes every input, the back key included.
-    if (input.HeldByOverlay()) return;
+    if (input.OverlayHolds() > (holdingInput ? 1 : 0)) return;
     const int presses = input.BackKeyPresses();
     if (!paused) {
         if (presses == 0) return;
@@ -67,6 +81,7 @@ void BackKeyPause::Update() {
     for (const Platform::Touch& touch : input.Touches())
         if (touch.phase == Platform::TouchPhase::Began) {
             Resume();
+            releaseAfterFrame = engine.TimeData().frameCount;
             return;
         }
 }
@@ -80,6 +95,7 @@ void BackKeyPause::OnDisable() {
     // The game never stays frozen behind a pause nobody can lift. Quietly: this is no player going
     // on (the game is being left, or the pause switched off), so nothing says "Resumed".
     Unpause();
+    ReleaseInput();
 }
 
 } // namespace Gravik::Games

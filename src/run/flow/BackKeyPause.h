@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
@@ -11,7 +13,9 @@ namespace Gravik::Games {
 /// component hears OnApplicationQuit, so nothing is cut short; the progress was saved with the
 /// last won level and stays as it is. The game going to the background (another app in front,
 /// the screen off, a hidden browser tab) pauses it the same way, so that it comes back to the
-/// pause screen rather than running on mid-action.
+/// pause screen rather than running on mid-action. The pause screen holds the input as an overlay
+/// does: touches while paused, and the tap that goes on, are the pause's alone (the game does not
+/// follow that finger until it lifts: on the intro screen it does not start the level).
 class BackKeyPause final : public Platform::Behaviour {
     GRAVIK_OBJECT(BackKeyPause, Platform::Behaviour)
 
@@ -39,7 +43,13 @@ public:
 private:
     /// Lifts the pause without a word; false when there was none.
     bool Unpause();
+    /// Lets go of the input hold, if any.
+    void ReleaseInput();
     bool paused = false;
+    /// The pause holds the input (from Pause until the frame after the tap that goes on).
+    bool holdingInput = false;
+    /// Frame of the tap that went on: the hold goes from the next frame.
+    std::uint64_t releaseAfterFrame = 0;
     float timeScaleBefore = 1;
 };
 

@@ -147,6 +147,34 @@ TEST_F(BackKeyPauseTest, HiddenThePlayPausesAndShownAgainItWaitsForATap) {
     EXPECT_GT(NimbTime::Current(), frozen);
 }
 
+// Paused on the intro screen, the tap that goes on is the pause's alone: the level waits for the
+// next tap to start.
+TEST_F(BackKeyPauseTest, TheTapThatEndsAPauseOnTheIntroDoesNotStartTheLevel) {
+    Boot();
+    auto intro = [] {
+        LevelSceneDefault* level = LevelSceneDefault::Instance();
+        return level && level->State() == States::Intro;
+    };
+    ASSERT_TRUE(StepUntil(intro, 20));
+    Step(60);
+    ASSERT_NE(Pause(), nullptr);
+    auto tap = [&](int finger) {
+        GetEngine().Get<InputSystem>().FeedFinger(finger, TouchPhase::Began, 540, 600);
+        Step();
+        GetEngine().Get<InputSystem>().FeedFinger(finger, TouchPhase::Ended, 540, 600);
+        Step(10);
+    };
+    EXPECT_TRUE(Send(Escape()));
+    Step();
+    ASSERT_TRUE(Pause()->Paused());
+    tap(7);
+    EXPECT_FALSE(Pause()->Paused());
+    Step(60);
+    EXPECT_TRUE(intro()) << "the tap that ended the pause started the level";
+    tap(8);
+    EXPECT_TRUE(StepUntil(InPlay, 5)) << "the next tap did not start the level";
+}
+
 TEST_F(BackKeyPauseTest, TheCloseButtonEndsTheRunAndTheProgressIsKept) {
     Boot();
     PlayScript("Level01Win.json");
