@@ -221,6 +221,25 @@ TEST_F(BotTest, HoldingWinsTheFirstLevelsOnlyWeavingFailsLaterAndTheBotWinsAllWi
     EXPECT_EQ(weave.front().player, "weave");
 }
 
+// A player who weaves without looking swings the finger back and forth across every block of the
+// twenty levels; whatever the rhythm and reach the seed draws, the head never stays pinned in
+// front of a block: every level ends, none more than half a minute later than the longest of them
+// run straight (Level20, about 55 s). Seeds 1-8 draw eight players; seed 86 swings the head into
+// the narrow gap beside Level01's block and drags it on towards the track's edge there.
+class WeaveEndsTest : public BotTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(WeaveEndsTest, EveryLevelComesToAResultWithoutTheHeadStandingAtABlock) {
+    outcomeOnly = true;
+    const std::vector<LevelReportEntry> weave = PlayLevels(20, Bot::Style::Weave, GetParam());
+    ASSERT_EQ(weave.size(), 20u) << "player seed " << GetParam() << ": a level never ended";
+    for (const LevelReportEntry& e : weave)
+        EXPECT_LT(e.seconds, 90.0f) << e.name << " (player seed " << GetParam() << ") took " << e.seconds
+                                    << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerSeeds, WeaveEndsTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 86u),
+                         [](const auto& test) { return "Seed" + std::to_string(test.param); });
+
 TEST_F(BotTest, ARecordedBotRunOfThreeLevelsReplaysToTheSamePhasesResultsAndSave) {
     Run played = PlayRun(3, nullptr);
     ASSERT_EQ(played.results.size(), 3u);

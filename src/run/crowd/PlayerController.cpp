@@ -282,6 +282,17 @@ void PlayerController::PlayerVisualLeave(PlayerVisual& playerVisual) {
     level->GoToEnd(LevelSceneBase::EndTypes::Lose);
 }
 
+bool PlayerController::RoomToPass(const Vec3& p, const Vec3& right, float place, float towards,
+                                  const Vec3& ahead, float margin, float w) const {
+    const float shift = ((towards > 0 ? 1 - margin : margin) - place) * w;
+    if (shift * towards <= 0) return false; // already at the edge on that side
+    const float r = collisionRadius;
+    const float look = std::max(r * collisionHelperFrontFactor, r);
+    Platform::RaycastHit hit;
+    return !Platform::PhysicsWorld::Current().SphereCast(p + right * shift, r, ahead, hit, look,
+                                                         collisionLayerMask);
+}
+
 void PlayerController::MoveOnTrack(Platform::Spline& track, float splineWidth, float dt) {
     Platform::SphereCollider* sphere = sphereCollider.Get();
     if (!sphere) return;
@@ -297,6 +308,7 @@ void PlayerController::MoveOnTrack(Platform::Spline& track, float splineWidth, f
     inputDeltaFactor = inputDeltaFactorDefault;
 
     // 3-4. Feelers and side-step.
+    const float placeAtStart = xPosition;
     Vec3 p = self.Position();
     Vec3 right = self.Right();
     Vec3 side = right * (r * collisionHelperRightFactor);
@@ -342,7 +354,8 @@ void PlayerController::MoveOnTrack(Platform::Spline& track, float splineWidth, f
     xPositionTarget = std::clamp(xPositionTarget, margin, 1 - margin);
     xPosition = xPositionTarget;
     // The drags so far are consumed: the next held event adds to the new place.
-    const bool dragged = deltaSinceStep != 0;
+    const float drag = deltaSinceStep;
+    const bool dragged = drag != 0;
     deltaSinceStep = 0;
 
     // 8-9. Sweep towards the wanted place in short validated sub-steps.
@@ -350,8 +363,12 @@ void PlayerController::MoveOnTrack(Platform::Spline& track, float splineWidth, f
     Vec3 wanted = onSplinePosition + lateralAxis * (xPosition - 0.5f) * w;
     Vec3 move = wanted - p;
     // Dragged while a block stands right ahead, the head moves sideways only: the run's forward
-    // push would roll its sphere round the block's corner, back against the finger, faster than a
-    // slow drag takes it across the block.
+    // push would roll its sphere round the block's corner, back against the finger, into a gap
+    // too narrow to pass (faster than a slow drag takes it across the block). The push stays
+    // where it helps: where the block's surface leans the finger's way, or where the roll leads
+    // round the block's end into room to pass. A weaving finger that turns back just short of
+    // clearing a block would otherwise have the head rolled back onto the block's face at every
+    // swing, for good.
     if (dragged) {
         Vec3 sideways = lateralAxis * glm::dot(move, lateralAxis);
         Vec3 ahead = move - sideways;
@@ -359,8 +376,16 @@ void PlayerController::MoveOnTrack(Platform::Spline& track, float splineWidth, f
         Platform::RaycastHit blocked;
         if (aheadLength > 0 &&
             world.SphereCast(p, r, ahead / aheadLength, blocked, aheadLength, collisionLayerMask) &&
-            blocked.distance < 0.5f * aheadLength)
-            move = sideways;
+            blocked.distance < 0.5f * aheadLength) {
+            // The push slides the sphere along the block towards the side its surface leans to
+            // (a face square to the run leans nowhere; past the block's end, the corner leans out).
+            constexpr float leanLeast = 0.15f;
+            const float lean = glm::dot(blocked.normal, right);
+            const bool fingersWay = lean * drag > 0;
+            if (std::fabs(lean) < leanLeast ||
+                (!fingersWay && !RoomToPass(p, right, placeAtStart, lean, ahead / aheadLength, margin, w)))
+                move = sideways;
+        }
     }
     float remaining = glm::length(move);
     Vec3 direction = remaining > 0 ? move / remaining : Vec3(0);

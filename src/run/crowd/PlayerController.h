@@ -190,6 +190,11 @@ private:
     void SampleTrack(float distance);
     void SampleTrack(Platform::Spline& track, float distance);
     bool InCrowd(const PlayerVisual& member) const;
+    // Whether the head's sphere at `p` (lateral place `place`, right axis `right`), moved to the
+    // farthest place the track's edge allows on the side of `towards` (its sign), would meet
+    // nothing along `ahead` for the feelers' reach (at least a radius): room there to pass.
+    bool RoomToPass(const Platform::Vec3& p, const Platform::Vec3& right, float place, float towards,
+                    const Platform::Vec3& ahead, float margin, float w) const;
     // A member from the template, in Saved at the end of the line (standing with `standStill`).
     void CreateFirstMember(bool standStill);
 

@@ -235,6 +235,46 @@ INSTANTIATE_TEST_SUITE_P(Blocks, PinnedTest,
                              PinnedCase{"OnTheCornerOfABlockOnTheRight", 1.5f, 3.5f, 0.9f, -1}),
                          [](const ::testing::TestParamInfo<PinnedCase>& row) { return row.param.name; });
 
+// The end of a weaving swing in front of a block in the middle of the track: the head's sphere
+// meets the block's corner, its centre 0.8 units past the block's end, with room beyond, and
+// the finger is already on its way back towards the middle, slowly at first. The run's push
+// takes the head on round the corner and past the block within a second; the drag must not roll
+// it back onto the block's face (swing after swing, that held one of the weaving players in
+// front of Level02's last block for good).
+class SwingBackTest : public PlayerControllerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SwingBackTest, AHeadMeetingABlocksCornerAsTheFingerSwingsBackRunsOnPastIt) {
+    const float side = GetParam();
+    StraightLevel();
+    level->splineWidth = 10;
+    controller->inputDeltaFactorDefault = 1.5f;
+    controller->collisionHelperRightFactor = 0.6f;
+    controller->collisionHelperFrontFactor = 1.6f;
+    controller->collisionHelperVelocity = 4;
+    Obstacle(Vec3(0, 0.6f, 30), Vec3(3, 1.2f, 1)); // across -1.5..1.5: the head passes 2.5 off the middle
+    const float w = ScreenWidth();
+    float x = 0.5f * w;
+    Finger(TouchPhase::Began, x);
+    Step();
+    x += side * 0.231f / controller->inputDeltaFactorDefault * w; // the head 2.31 off the middle
+    Finger(TouchPhase::Moved, x);
+    while (controller->GetTransform().Position().z < 27.5f) Step();
+    // The swing back: from rest to 0.4 screen widths a second in a fifth of a second, as a
+    // weaving finger turns.
+    bool past = false;
+    for (int frame = 1; frame <= 60 && !past; ++frame) {
+        x -= side * 0.4f * w * std::min(static_cast<float>(frame) / 12, 1.0f) / 60;
+        Finger(TouchPhase::Moved, x);
+        Step();
+        past = controller->GetTransform().Position().z > 31.5f;
+    }
+    EXPECT_TRUE(past) << "a second later the head stands at " << controller->GetTransform().Position().x
+                      << ", " << controller->GetTransform().Position().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SwingBackTest, ::testing::Values(-1.0f, 1.0f),
+                         [](const auto& row) { return std::string(row.param < 0 ? "Left" : "Right"); });
+
 TEST_F(PlayerControllerTest, AWallAcrossTheTrackStopsTheHeadOutsideIt) {
     StraightLevel();
     Obstacle(Vec3(0, 0, 15), Vec3(40, 4, 1));
