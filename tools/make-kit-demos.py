@@ -80,7 +80,7 @@ def camera_and_canvas(name, children, extra_objects=()):
         {"type": "Platform.RectTransform"},
         {"type": "Platform.Canvas", "sortingOrder": 0},
         {"type": "Platform.CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-         "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+         "referenceResolution": [1080, 1920], "screenMatchMode": "Expand"},
         {"type": "Platform.GraphicRaycaster"}], children)
     return list(extra_objects) + [canvas]
 
@@ -151,7 +151,8 @@ def kit_demo():
                    movingRectTransform=reel_rect["id"], item=item["id"])
     window = obj("Slot Machine", [window_rect, machine], [reel])
     plate_top, _, _ = box("Plate Top", (0, -355), (1080, 210), BACK)
-    plate_bottom, _, _ = box("Plate Bottom", (0, -810), (1080, 300), BACK)
+    # Down past the bottom of the tallest screen (a 9:20 phone shows 1200 units below the centre).
+    plate_bottom, _, _ = box("Plate Bottom", (0, -1410), (1080, 1500), BACK)
     frame, _, _ = box("Frame", (0, -560), (400, 240), [0, 0, 0, 0], outline=GOLD)
     frame["components"][1]["fill"] = False
 
