@@ -308,8 +308,13 @@ float Spline::NearestParameter(const Vec3& q) {
     // A first guess from the samples bounds the answer, so that segments whose bounds lie farther
     // are skipped; every remaining segment is solved exactly: the squared distance to a cubic is a
     // polynomial of degree 6, whose minima are the roots of its derivative (degree 5) or the ends.
+    // The guess starts where the last answer was (a point that moves along the track is near it
+    // again), so that the other segments fall to their bounds at once. The bound reached is the
+    // nearest sample of all the same: a segment skipped has every sample inside its bounds.
     float bound = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < count; ++i) {
+    const int first = nearestSegment >= 0 && nearestSegment < count ? nearestSegment : 0;
+    for (int j = 0; j < count; ++j) {
+        const int i = first + j < count ? first + j : first + j - count;
         const Segment& s = segments[static_cast<std::size_t>(i)];
         Vec3 outside = glm::max(glm::max(s.boundsMin - q, q - s.boundsMax), Vec3(0));
         if (glm::dot(outside, outside) > bound) continue;
@@ -354,6 +359,7 @@ float Spline::NearestParameter(const Vec3& q) {
             }
         }
     }
+    nearestSegment = bestSegment;
     return std::clamp((static_cast<float>(bestSegment) + static_cast<float>(bestU)) /
                           static_cast<float>(count),
                       0.0f, 1.0f);

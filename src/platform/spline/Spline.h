@@ -100,7 +100,8 @@ private:
     std::vector<Ref<Transform>> spares; ///< point objects made ahead, last one first
     Ref<GameObject> spareHolder;
     std::vector<Segment> segments;
-    std::vector<float> starts;        ///< distance at the start of each segment
+    int nearestSegment = 0;    ///< where the last NearestParameter ended: the next one starts its guess there
+    std::vector<float> starts; ///< distance at the start of each segment
     int dirtyLow = 0, dirtyHigh = -1; ///< segments to rebuild
     int prefixFrom = 0;               ///< first segment whose start distance is stale
     int knownChildren = -1;

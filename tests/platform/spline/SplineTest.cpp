@@ -63,6 +63,30 @@ TEST_F(SplineTest, CircleOfControlPoints) {
     }
 }
 
+// The nearest place on a winding track is the same whatever was asked before: each answer is
+// worked out again from the one before it, so ask along the track, backwards and at random.
+TEST_F(SplineTest, TheNearestPlaceDoesNotDependOnTheQuestionsBefore) {
+    std::vector<Vec3> winding;
+    for (int i = 0; i < 60; ++i)
+        winding.push_back({6 * std::sin(i * 0.35f), 0, 2.0f * static_cast<float>(i)});
+    Spline& s = MakeSpline(winding);
+    std::vector<Vec3> points;
+    for (int i = 0; i < 200; ++i)
+        points.push_back({7 * std::cos(i * 0.7f), 0.5f * std::sin(i * 1.3f), 0.6f * static_cast<float>(i)});
+    std::vector<float> along;
+    for (const Vec3& p : points) along.push_back(s.NearestParameter(p));
+    for (int i = static_cast<int>(points.size()) - 1; i >= 0; --i)
+        EXPECT_EQ(s.NearestParameter(points[static_cast<std::size_t>(i)]), along[static_cast<std::size_t>(i)])
+            << i;
+    for (int k = 0; k < 200; ++k) {
+        const std::size_t i = static_cast<std::size_t>((k * 73) % 200);
+        EXPECT_EQ(s.NearestParameter(points[i]), along[i]) << i;
+    }
+    // A second spline asked only this point answers the same.
+    Spline& fresh = MakeSpline(winding);
+    EXPECT_EQ(fresh.NearestParameter(points[150]), along[150]);
+}
+
 TEST_F(SplineTest, DegenerateCurvesGiveZeroTangentsNeverNaN) {
     Spline& empty = MakeSpline({});
     EXPECT_EQ(empty.Position(0.5f), Vec3(0));
