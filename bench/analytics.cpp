@@ -10,7 +10,6 @@
 #include <string>
 
 #include <fmt/format.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include "game/Game.h"
@@ -18,17 +17,14 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "support/Heap.h"
 
 using namespace Platform;
 using BrelkTools::PlimoManager::Analytics;
 
 namespace {
 
-// Bytes of heap in live allocations.
-long HeapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return static_cast<long>(info.uordblks + info.hblkhd);
-}
+using Bench::HeapInUse;
 
 } // namespace
 

@@ -16,7 +16,6 @@
 #include <string>
 
 #include <fmt/format.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include "design/LevelRange.h"
@@ -29,6 +28,7 @@
 #include "run/flow/LevelSceneBase.h"
 #include "run/level/LevelResults.h"
 #include "support/AllocationCounter.h"
+#include "support/Heap.h"
 
 using namespace Platform;
 
@@ -43,11 +43,8 @@ long StatusKb(const char* key) {
     return -1;
 }
 
-// Kilobytes of heap the process holds in live allocations: unlike the resident memory, this does
-// not count pages the allocator keeps free for later.
 long HeapInUseKb() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+    return Bench::HeapInUse() / 1024;
 }
 
 struct Played {

@@ -13,7 +13,6 @@
 #include <string>
 
 #include <fmt/format.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include "design/Bot.h"
@@ -22,6 +21,7 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "support/Heap.h"
 
 using namespace Platform;
 
@@ -36,11 +36,8 @@ long StatusKb(const char* key) {
     return -1;
 }
 
-// Kilobytes of heap in live allocations: unlike the resident memory, not the pages the allocator
-// keeps free for later.
 long HeapInUseKb() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+    return Bench::HeapInUse() / 1024;
 }
 
 } // namespace
